@@ -1,0 +1,48 @@
+#include "app/parvex.h"
+
+#include "app/curlglobal.h"
+#include "app/engine.h"
+#include "home/tmain.h"
+#include "platform/application.h"
+#include "platform/enginehost.h"
+#include "platform/errorbox.h"
+#include "platform/failure.h"
+#include "platform/fonts.h"
+
+#include <optional>
+
+namespace parvex {
+
+int Parvex(int argc, char **argv)
+{
+    std::optional<CurlGlobal> curl(std::in_place);
+    const QString directory = platform::ExecutableDirectory();
+    platform::RegisterFont(directory + QStringLiteral("plugins/Font.ttf"));
+
+    BrowserEngine engine(directory);
+    platform::SetEngineLoader([&engine]() -> const engine::EntryPoints & { return engine.Load(); });
+
+    TApplication application(argc, argv);
+    Application->Initialize();
+    Application->Title = QStringLiteral("VELTRION");
+    Application->MainFormOnTaskBar = false;
+    try {
+        Application->CreateForm(Main);
+    } catch (const Abort &) {
+        return 0;
+    } catch (const std::exception &e) {
+        platform::ShowApplicationErrorBox(e);
+        return 1;
+    }
+    Application->OnException = [](QObject *Sender, const std::exception &E) {
+        Main->CustomExceptionHandler(Sender, E);
+    };
+    Application->Run();
+
+    Application->DestroyForms();
+    curl.reset();
+    engine.Shutdown();
+    return 0;
+}
+
+}  // namespace parvex

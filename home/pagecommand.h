@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace parvex {
+
+// Splits a page command into its fields. The text ends at its first null character; fields end
+// at "|", carriage return, line feed or the end; a single or double quote opens a run, lasting
+// to the same quote again, in which those are plain text (the quotes stay in the field);
+// carriage returns and line feeds before a field are skipped; spaces and tabs are kept; empty
+// fields are dropped.
+QStringList SplitPageCommand(const QString &text);
+
+// Field `index` of a split page command; throws ListIndexError past the end.
+QString PageCommandField(const QStringList &fields, int index);
+
+// Whether url has the origin of reference: scheme and host alike without regard to case, and
+// the same port, a missing one counting as the scheme's default. An empty text, or one that is
+// no URL, matches nothing.
+bool IsSameOrigin(const QString &url, const QString &reference);
+
+// The portal page that plays the game with this identifier, joined as it stands.
+QString GamePageUrl(const QString &gameId);
+
+// The portal's login page.
+QString LoginPageUrl();
+
+}  // namespace parvex

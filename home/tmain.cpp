@@ -1,0 +1,116 @@
+#include "home/tmain.h"
+
+#include "clock/clockstep.h"
+#include "game/tplaygameveltrion.h"
+#include "home/pagecommand.h"
+#include "platform/application.h"
+#include "platform/popupdisposition.h"
+#include "platform/screen.h"
+#include "settings.h"
+
+namespace parvex {
+
+TMain *Main = nullptr;
+
+TMain::TMain()
+{
+    LoadLayout(ui);
+    Chrome_Home = ui.Chrome_Home;
+
+    using namespace std::placeholders;
+    OnCreate = std::bind(&TMain::FormCreate, this, _1);
+    OnCloseQuery = std::bind(&TMain::FormCloseQuery, this, _1, _2);
+    Chrome_Home->OnBeforeContextMenu =
+        std::bind(&TMain::Chrome_HomeBeforeContextMenu, this, _1, _2, _3, _4);
+    Chrome_Home->OnJsdialog =
+        std::bind(&TMain::Chrome_HomeJsdialog, this, _1, _2, _3, _4, _5, _6, _7, _8, _9, _10);
+    Chrome_Home->OnBeforePopup =
+        std::bind(&TMain::Chrome_HomeBeforePopup, this, _1, _2, _3, _4, _5, _6);
+    Chrome_Home->OnDragEnter = std::bind(&TMain::Chrome_HomeDragEnter, this, _1, _2, _3, _4, _5);
+}
+
+void TMain::FormCreate(QObject *)
+{
+    SetLeft((Screen->Width() - Width()) / 2);
+    SetTop((Screen->Height() - Height()) / 2);
+    clock::ClockStep();
+    clock::TimeZoneStep();
+    Chrome_Home->Load(LoginPageUrl());
+}
+
+void TMain::FormCloseQuery(QObject *, bool &)
+{
+    if (TChromium::SingleProcess())
+        Chrome_Home->Load(QStringLiteral("about:blank"));
+}
+
+void TMain::CustomExceptionHandler(QObject *, const std::exception &)
+{
+    Application->Terminate();
+}
+
+void TMain::Chrome_HomeBeforeContextMenu(QObject *, engine::Browser &,
+                                         const engine::ContextMenuParams &,
+                                         engine::MenuModel &model)
+{
+    model.Clear();
+}
+
+void TMain::Chrome_HomeJsdialog(QObject *, engine::Browser &, const QString &originUrl,
+                                const QString &, engine::DialogType, const QString &messageText,
+                                const QString &, engine::DialogCallback &, bool &suppressMessage,
+                                bool &Result)
+{
+    Result = true;
+    suppressMessage = false;
+    if (!IsSameOrigin(originUrl, QString::fromUtf8(settings::PortalBaseUrl)))
+        return;
+    try {
+        StartGame(messageText);
+    } catch (...) {
+        PutAway();
+        throw;
+    }
+    PutAway();
+}
+
+void TMain::StartGame(const QString &messageText)
+{
+    const QStringList fields = SplitPageCommand(messageText);
+    const QString gameId = PageCommandField(fields, 1);
+    const QString caption = PageCommandField(fields, 2);
+    const QString link = GamePageUrl(gameId);
+
+    Application->Title = QStringLiteral("Play Quorvath");
+    Application->CreateForm(PlayGameVeltrion);
+    PlayGameVeltrion->Link = link;
+    PlayGameVeltrion->Title = caption;
+    PlayGameVeltrion->CallWeb();
+    PlayGameVeltrion->Show();
+    if (engine::Browser *browser = Chrome_Home->Browser())
+        browser->StopLoad();
+    Chrome_Home->Hide();
+}
+
+void TMain::PutAway()
+{
+    Hide();
+    Chrome_Home->Hide();
+}
+
+void TMain::Chrome_HomeBeforePopup(QObject *, engine::Browser &, const QString &,
+                                   int targetDisposition, bool, bool &Result)
+{
+    using namespace platform;
+    Result = targetDisposition == WOD_NEW_FOREGROUND_TAB ||
+             targetDisposition == WOD_NEW_BACKGROUND_TAB || targetDisposition == WOD_NEW_POPUP ||
+             targetDisposition == WOD_NEW_WINDOW;
+}
+
+void TMain::Chrome_HomeDragEnter(QObject *, engine::Browser &, const engine::DragData &, int,
+                                 bool &Result)
+{
+    Result = true;
+}
+
+}  // namespace parvex

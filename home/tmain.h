@@ -1,0 +1,53 @@
+#pragma once
+#include "platform/form.h"
+#include "platform/tchromium.h"
+#include "ui_main.h"
+
+#include <exception>
+
+namespace parvex {
+
+// The home window: the portal's login page in a browser with its context menu, new windows
+// and drags locked down. The main window: closing it ends the program.
+class TMain : public TForm {
+    Q_OBJECT
+
+public:
+    TMain();
+
+    // The program's failure policy once start-up is done: end, silently.
+    void CustomExceptionHandler(QObject *Sender, const std::exception &E);
+
+    TChromium *Chrome_Home;
+
+private:
+    void FormCreate(QObject *Sender);
+    void FormCloseQuery(QObject *Sender, bool &CanClose);
+
+    // The home page never shows a context menu.
+    void Chrome_HomeBeforeContextMenu(QObject *Sender, engine::Browser &browser,
+                                      const engine::ContextMenuParams &params,
+                                      engine::MenuModel &model);
+    // Every dialog is taken over; one raised by the portal itself is a page command.
+    void Chrome_HomeJsdialog(QObject *Sender, engine::Browser &browser, const QString &originUrl,
+                             const QString &acceptLang, engine::DialogType dialogType,
+                             const QString &messageText, const QString &defaultPromptText,
+                             engine::DialogCallback &callback, bool &suppressMessage,
+                             bool &Result);
+    // New tabs, popups and windows are cancelled.
+    void Chrome_HomeBeforePopup(QObject *Sender, engine::Browser &browser,
+                                const QString &targetUrl, int targetDisposition,
+                                bool userGesture, bool &Result);
+    // Every drag onto the home page is refused.
+    void Chrome_HomeDragEnter(QObject *Sender, engine::Browser &browser,
+                              const engine::DragData &dragData, int mask, bool &Result);
+
+    void StartGame(const QString &messageText);
+    void PutAway();
+
+    Ui::Main ui;
+};
+
+extern TMain *Main;
+
+}  // namespace parvex

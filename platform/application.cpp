@@ -1,0 +1,131 @@
+#include "platform/application.h"
+
+#include "platform/errorbox.h"
+#include "platform/failure.h"
+#include "platform/form.h"
+
+#include <QApplication>
+#include <QIcon>
+
+namespace parvex {
+
+TApplication *Application = nullptr;
+
+namespace {
+
+// Catches at the one place every event passes, so that no failure unwinds through Qt.
+class GuardedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        bool handled = false;
+        Guarded(receiver, [&] { handled = QApplication::notify(receiver, event); });
+        return handled;
+    }
+};
+
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/parvex/icon/%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+}  // namespace
+
+TApplication::TApplication(int &argc, char **argv) : m_argc(argc), m_argv(argv)
+{
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    DestroyForms();
+    m_app.reset();
+    Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    // The engine lives in a library loaded later; it needs contexts shared from the start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Layouts are designed at 96 dpi; Qt scales them to the monitor's density.
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    m_app = std::make_unique<GuardedApplication>(m_argc, m_argv);
+    // Windows end the program through their own close handling, not through Qt's.
+    m_app->setQuitOnLastWindowClosed(false);
+    m_app->setWindowIcon(applicationIcon());
+}
+
+void TApplication::Adopt(std::unique_ptr<TForm> form)
+{
+    if (!m_mainForm)
+        m_mainForm = form.get();
+    m_forms.push_back(std::move(form));
+}
+
+void TApplication::RunCreateEvent(TForm &form)
+{
+    try {
+        if (form.OnCreate)
+            form.OnCreate(&form);
+    } catch (const std::exception &e) {
+        HandleException(&form, e);
+    }
+}
+
+void TApplication::Run()
+{
+    if (m_terminated || !m_mainForm)
+        return;
+    m_mainForm->Show();
+    if (!m_terminated)
+        m_app->exec();
+}
+
+void TApplication::Terminate()
+{
+    m_terminated = true;
+    QCoreApplication::quit();
+}
+
+void TApplication::HandleException(QObject *Sender, const std::exception &E)
+{
+    if (dynamic_cast<const Abort *>(&E))
+        return;
+    if (!OnException) {
+        ShowException(E);
+        return;
+    }
+    try {
+        OnException(Sender, E);
+    } catch (...) {
+        // The policy itself failed: nothing sensible is left but ending the program.
+        Terminate();
+    }
+}
+
+void TApplication::ShowException(const std::exception &E) const
+{
+    platform::ShowErrorBox(Title, platform::ErrorBoxMessage(E));
+}
+
+void TApplication::ShowTaskbarEntry(TForm &form)
+{
+    // Each window carries its own taskbar entry here; making it the active window is what
+    // brings that entry forward.
+    form.raise();
+    form.activateWindow();
+}
+
+void TApplication::DestroyForms()
+{
+    while (!m_forms.empty())
+        m_forms.pop_back();
+    m_mainForm = nullptr;
+}
+
+}  // namespace parvex

@@ -1,0 +1,39 @@
+#include "platform/engine/enginebrowser.h"
+
+#include "platform/engine/enginecontext.h"
+#include "platform/engine/webpage.h"
+#include "platform/engine/webview.h"
+
+namespace parvex::engine {
+
+EngineBrowser::EngineBrowser(QWidget *parent, BrowserClient *client, const QString &url)
+{
+    m_view = new WebView(this, client, parent);
+    // The page is set before anything asks the view for one: asking first would make the
+    // persistent default profile.
+    auto *page = new WebPage(EngineContext::Instance()->Profile(), this, client, m_view);
+    m_view->setPage(page);
+    m_view->load(QUrl(url));
+}
+
+EngineBrowser::~EngineBrowser()
+{
+    delete m_view.data();
+}
+
+QWidget *EngineBrowser::View()
+{
+    return m_view;
+}
+
+void EngineBrowser::LoadUrl(const QString &url)
+{
+    m_view->load(QUrl(url));
+}
+
+void EngineBrowser::StopLoad()
+{
+    m_view->stop();
+}
+
+}  // namespace parvex::engine

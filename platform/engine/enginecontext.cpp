@@ -1,0 +1,78 @@
+#include "platform/engine/enginecontext.h"
+
+#include <QCoreApplication>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+namespace parvex::engine {
+
+namespace {
+
+EngineContext *instance = nullptr;
+
+// Quoted the way Qt splits the variable, so that paths with spaces stay whole.
+QString quoted(const QString &argument)
+{
+    return '"' + argument + '"';
+}
+
+}  // namespace
+
+QString ChromiumFlags(const QString &existing, const QStringList &userArguments,
+                      const QStringList &switches)
+{
+    QStringList parts;
+    if (!existing.trimmed().isEmpty())
+        parts << existing.trimmed();
+    for (const QString &argument : userArguments)
+        if (argument.startsWith('-'))
+            parts << quoted(argument);
+    for (const QString &sw : switches)
+        parts << quoted(sw);
+    return parts.join(' ');
+}
+
+EngineContext::EngineContext(const Settings &settings)
+{
+    // Qt reads its engine switches either from the arguments or, when it is set, from this
+    // variable alone; both are read when the first profile is made. Gathering everything into
+    // the variable keeps the user's switches as well as ours.
+    const QString flags =
+        ChromiumFlags(qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"),
+                      QCoreApplication::arguments().mid(1), settings.switches);
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.toLocal8Bit());
+
+    // A profile without a storage name is off the record: nothing of the pages' state
+    // survives the run.
+    m_profile = std::make_unique<QWebEngineProfile>();
+    if (settings.inMemoryStorage) {
+        m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    }
+    m_profile->settings()->setAttribute(QWebEngineSettings::PluginsEnabled,
+                                        settings.pluginsEnabled);
+    instance = this;
+}
+
+EngineContext::~EngineContext()
+{
+    // Pages must go before their profile.
+    for (const QPointer<QWebEngineView> &popup : m_popups)
+        delete popup.data();
+    m_popups.clear();
+    m_profile.reset();
+    instance = nullptr;
+}
+
+EngineContext *EngineContext::Instance()
+{
+    return instance;
+}
+
+void EngineContext::AdoptPopup(QWebEngineView *popup)
+{
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    m_popups.emplace_back(popup);
+}
+
+}  // namespace parvex::engine

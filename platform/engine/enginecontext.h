@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/engineapi.h"
+
+#include <QPointer>
+#include <QWebEngineView>
+#include <memory>
+#include <vector>
+
+class QWebEngineProfile;
+
+namespace parvex::engine {
+
+// The engine as this process runs it: one in-memory profile shared by every browser, and the
+// windows the engine opened for pages on its own.
+class EngineContext {
+public:
+    explicit EngineContext(const Settings &settings);
+    ~EngineContext();
+
+    static EngineContext *Instance();
+
+    QWebEngineProfile *Profile() const { return m_profile.get(); }
+    // Keeps a window opened for a popup until it is closed or the engine shuts down.
+    void AdoptPopup(QWebEngineView *popup);
+
+private:
+    std::vector<QPointer<QWebEngineView>> m_popups;
+    std::unique_ptr<QWebEngineProfile> m_profile;
+};
+
+// The command line the engine is to read: what the user already gave it, followed by the
+// switches of the settings.
+QString ChromiumFlags(const QString &existing, const QStringList &userArguments,
+                      const QStringList &switches);
+
+}  // namespace parvex::engine

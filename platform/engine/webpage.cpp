@@ -1,0 +1,115 @@
+#include "platform/engine/webpage.h"
+
+#include "platform/engine/enginecontext.h"
+#include "platform/popupdisposition.h"
+
+#include <QTimer>
+#include <QWebEngineView>
+
+namespace parvex::engine {
+
+namespace {
+
+class RecordingCallback : public DialogCallback {
+public:
+    void Continue(bool success, const QString &userInput) override
+    {
+        answered = true;
+        this->success = success;
+        this->userInput = userInput;
+    }
+
+    bool answered = false;
+    bool success = false;
+    QString userInput;
+};
+
+}  // namespace
+
+WebPage::WebPage(QWebEngineProfile *profile, Browser *browser, BrowserClient *client,
+                 QObject *parent)
+    : QWebEnginePage(profile, parent), m_browser(browser), m_client(client)
+{
+}
+
+WebPage::DialogAnswer WebPage::AskClient(const QUrl &securityOrigin, DialogType type,
+                                         const QString &msg, const QString &defaultValue)
+{
+    DialogAnswer answer;
+    if (!m_client)
+        return answer;
+    RecordingCallback callback;
+    answer.takenOver = m_client->onJsdialog(*m_browser, securityOrigin.toString(), type, msg,
+                                            defaultValue, callback, answer.suppressed);
+    answer.answered = callback.answered;
+    answer.success = callback.success;
+    answer.userInput = callback.userInput;
+    return answer;
+}
+
+void WebPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
+{
+    const DialogAnswer answer = AskClient(securityOrigin, DialogType::Alert, msg, QString());
+    if (!answer.takenOver && !answer.suppressed)
+        QWebEnginePage::javaScriptAlert(securityOrigin, msg);
+}
+
+bool WebPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
+{
+    const DialogAnswer answer = AskClient(securityOrigin, DialogType::Confirm, msg, QString());
+    if (!answer.takenOver && !answer.suppressed)
+        return QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
+    // A dialog taken over but never answered counts as dismissed, so the script goes on.
+    return answer.takenOver && answer.answered && answer.success;
+}
+
+bool WebPage::javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,
+                               const QString &defaultValue, QString *result)
+{
+    const DialogAnswer answer = AskClient(securityOrigin, DialogType::Prompt, msg, defaultValue);
+    if (!answer.takenOver && !answer.suppressed)
+        return QWebEnginePage::javaScriptPrompt(securityOrigin, msg, defaultValue, result);
+    if (answer.takenOver && answer.answered && answer.success) {
+        *result = answer.userInput;
+        return true;
+    }
+    return false;
+}
+
+QWebEnginePage *WebPage::createWindow(WebWindowType type)
+{
+    const int disposition =
+        platform::DispositionFor(static_cast<platform::WindowKind>(static_cast<int>(type)));
+    // Qt 5 does not tell the target before the new page exists, nor whether a gesture led here.
+    const bool cancel =
+        m_client && m_client->onBeforePopup(*m_browser, QString(), disposition, true);
+    if (cancel) {
+        auto *refused = new RefusedPopupPage(profile(), this);
+        QTimer::singleShot(0, refused, &QObject::deleteLater);
+        return refused;
+    }
+    // The engine's own way: a real window with a browser of its own in the same profile.
+    auto *popup = new QWebEngineView();
+    auto *page = new WebPage(profile(), nullptr, nullptr, popup);
+    popup->setPage(page);
+    connect(page, &QWebEnginePage::windowCloseRequested, popup, &QWidget::close);
+    connect(page, &QWebEnginePage::geometryChangeRequested, popup,
+            [popup](const QRect &geometry) { popup->setGeometry(geometry); });
+    if (EngineContext *context = EngineContext::Instance())
+        context->AdoptPopup(popup);
+    popup->resize(800, 600);
+    popup->show();
+    return page;
+}
+
+bool WebPage::certificateError(const QWebEngineCertificateError &)
+{
+    return false;
+}
+
+bool RefusedPopupPage::acceptNavigationRequest(const QUrl &, NavigationType, bool)
+{
+    return false;
+}
+
+}  // namespace parvex::engine

@@ -1,0 +1,104 @@
+#pragma once
+// The boundary between the client and its browser-engine library. The library is loaded at run
+// time by name and its entry points are looked up one by one, so everything here is plain
+// abstract classes and value types shared by both sides.
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace parvex::engine {
+
+// How the engine is started, handed over once before the first browser is made.
+struct Settings {
+    // Chromium switches, appended in this order after the ones the user gave.
+    QStringList switches;
+    // No cache directory: cache and cookies live in memory and end with the program.
+    bool inMemoryStorage = true;
+    bool pluginsEnabled = true;
+};
+
+enum class DialogType { Alert, Confirm, Prompt };
+
+// Answers a JavaScript dialog that the application took over.
+class DialogCallback {
+public:
+    virtual ~DialogCallback() = default;
+    virtual void Continue(bool success, const QString &userInput) = 0;
+};
+
+// The items of a context menu about to be shown; an emptied model shows no menu.
+class MenuModel {
+public:
+    virtual ~MenuModel() = default;
+    virtual int GetCount() const = 0;
+    virtual void Clear() = 0;
+};
+
+struct ContextMenuParams {
+    QString pageUrl;
+    QString linkUrl;
+    QString selectionText;
+};
+
+struct DragData {
+    QStringList fileNames;
+    QString linkUrl;
+    QString text;
+    bool isFile() const { return !fileNames.isEmpty(); }
+};
+
+// What a drag allows, as bits.
+enum DragOperation : int { DragCopy = 1, DragLink = 2, DragMove = 16 };
+
+// One engine browser: a view with a main frame.
+class Browser {
+public:
+    virtual ~Browser() = default;
+    // The browser's view; the control that holds the browser keeps it filling its area.
+    virtual QWidget *View() = 0;
+    virtual void LoadUrl(const QString &url) = 0;
+    virtual void StopLoad() = 0;
+};
+
+// What the engine asks of the application about one browser. Called on the UI thread; an
+// implementation must not let a failure escape into the engine.
+class BrowserClient {
+public:
+    virtual ~BrowserClient() = default;
+
+    // context menu: the model holds the standard items; emptying it shows no menu.
+    virtual void onBeforeContextMenu(Browser &browser, const ContextMenuParams &params,
+                                     MenuModel &model) = 0;
+    // JS dialogs: true takes the dialog over and the engine shows nothing; a dialog taken over
+    // whose callback has not run by the time this returns counts as dismissed. False with
+    // suppressMessage set dismisses it without showing it.
+    virtual bool onJsdialog(Browser &browser, const QString &originUrl, DialogType dialogType,
+                            const QString &messageText, const QString &defaultPromptText,
+                            DialogCallback &callback, bool &suppressMessage) = 0;
+    // life span: true cancels the popup; false lets the engine open it in a window of its own.
+    virtual bool onBeforePopup(Browser &browser, const QString &targetUrl, int targetDisposition,
+                               bool userGesture) = 0;
+    // drag: true refuses the drag.
+    virtual bool onDragEnter(Browser &browser, const DragData &dragData, int mask) = 0;
+};
+
+// The library's entry points, looked up by these names.
+using InitializeFn = bool (*)(const Settings &settings);  // false: not the main process
+using CreateBrowserFn = Browser *(*)(QWidget *parent, BrowserClient *client, const QString &url);
+using SingleProcessFn = bool (*)();
+using ShutdownFn = void (*)();
+
+inline constexpr char InitializeEntry[] = "parvex_engine_initialize";
+inline constexpr char CreateBrowserEntry[] = "parvex_engine_create_browser";
+inline constexpr char SingleProcessEntry[] = "parvex_engine_single_process";
+inline constexpr char ShutdownEntry[] = "parvex_engine_shutdown";
+
+struct EntryPoints {
+    InitializeFn initialize = nullptr;
+    CreateBrowserFn createBrowser = nullptr;
+    SingleProcessFn singleProcess = nullptr;
+    ShutdownFn shutdown = nullptr;
+};
+
+}  // namespace parvex::engine

@@ -1,0 +1,33 @@
+#include "platform/enginehost.h"
+
+#include "platform/failure.h"
+
+namespace parvex::platform {
+
+namespace {
+EngineLoader loader;
+const engine::EntryPoints *entryPoints = nullptr;
+}  // namespace
+
+void SetEngineLoader(EngineLoader newLoader)
+{
+    loader = std::move(newLoader);
+    entryPoints = nullptr;
+}
+
+const engine::EntryPoints &Engine()
+{
+    if (!entryPoints) {
+        if (!loader)
+            throw Failure("No browser engine was set up");
+        entryPoints = &loader();
+    }
+    return *entryPoints;
+}
+
+bool EngineLoaded()
+{
+    return entryPoints != nullptr;
+}
+
+}  // namespace parvex::platform

@@ -1,0 +1,51 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+
+namespace parvex {
+
+// Every failure the client raises. Handlers throw; the application object decides what a
+// failure that reaches it means (error box, or the program's failure policy).
+class Failure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The framework's silent abort: dropped wherever it reaches the application object.
+class Abort : public Failure {
+public:
+    Abort() : Failure(std::string()) {}
+};
+
+// A system call that failed: "System Error.  Code: N." and the system's text on the next line.
+class SystemFailure : public Failure {
+public:
+    SystemFailure(int code, const std::string &text);
+    int code() const { return m_code; }
+
+private:
+    int m_code;
+};
+
+// An index past the end of a list: "List index out of bounds (N)".
+class ListIndexError : public Failure {
+public:
+    explicit ListIndexError(long long index);
+};
+
+// A text that is no integer: "'TEXT' is not a valid integer value".
+class ConvertError : public Failure {
+public:
+    explicit ConvertError(const std::string &text);
+};
+
+// A value of the wrong kind: "Invalid class typecast".
+class InvalidCast : public Failure {
+public:
+    InvalidCast();
+};
+
+// The class name a failure is reported under, e.g. "parvex::ConvertError".
+std::string failureClassName(const std::exception &e);
+
+}  // namespace parvex

@@ -1,0 +1,16 @@
+#include "platform/fonts.h"
+
+#include <QFile>
+#include <fontconfig/fontconfig.h>
+
+namespace parvex::platform {
+
+void RegisterFont(const QString &path)
+{
+    // Added to the process's current configuration, which the toolkit and the engine both use;
+    // nothing outside the process sees it.
+    const QByteArray file = QFile::encodeName(path);
+    FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(file.constData()));
+}
+
+}  // namespace parvex::platform

@@ -1,0 +1,10 @@
+#pragma once
+#include <QString>
+
+namespace parvex::platform {
+
+// Makes a font file available to this process and its browser engine. Not examined: a missing
+// or unreadable file changes nothing.
+void RegisterFont(const QString &path);
+
+}  // namespace parvex::platform

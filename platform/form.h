@@ -1,0 +1,90 @@
+#pragma once
+#include "platform/anchors.h"
+
+#include <QMargins>
+#include <QRect>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+namespace parvex {
+
+// A window built from a stored layout. Left, Top, Width and Height are its outer bounds, frame
+// included; the size limits of the layout hold the outer size too. The frame is the window
+// manager's, so it is only known once a window has been mapped: until then the last frame seen
+// in this process stands in, and the bounds are laid again as soon as the real one is known.
+class TForm : public QWidget {
+    Q_OBJECT
+
+public:
+    TForm();
+    ~TForm() override;
+
+    int Left() const { return Bounds().left(); }
+    int Top() const { return Bounds().top(); }
+    int Width() const { return Bounds().width(); }
+    int Height() const { return Bounds().height(); }
+    void SetLeft(int left);
+    void SetTop(int top);
+    void SetWidth(int width);
+    void SetHeight(int height);
+
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString &caption) { setWindowTitle(caption); }
+
+    void Show();
+    void Hide();
+    bool Visible() const { return isVisible(); }
+
+    // Runs once the window is built from its layout.
+    std::function<void(QObject *Sender)> OnCreate;
+    // Runs each time the window becomes visible.
+    std::function<void(QObject *Sender)> OnShow;
+    // Runs when the window is asked to close; clearing CanClose refuses the close.
+    std::function<void(QObject *Sender, bool &CanClose)> OnCloseQuery;
+
+protected:
+    // Builds the window from its generated layout, then lays out its controls and creates
+    // their browsers.
+    template <class Ui>
+    void LoadLayout(Ui &ui)
+    {
+        ui.setupUi(this);
+        Loaded();
+    }
+
+    // Qt events
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct AnchoredControl {
+        QWidget *control;
+        QRect designed;
+        platform::Anchors anchors;
+    };
+
+    void Loaded();
+    void ReadBorderIcons();
+    void ReadSizeLimits();
+    void ReadAnchors();
+    void CreateBrowsers();
+    QSize ClampOuter(QSize outer) const;
+    QRect Bounds() const;
+    void SetBounds(QRect bounds);
+    void ApplyBounds();
+    void FollowFrame();
+
+    QRect m_bounds;
+    QSize m_designedClient;
+    QSize m_minOuter;
+    QSize m_maxOuter;
+    QMargins m_frame;
+    bool m_frameKnown = false;
+    std::vector<AnchoredControl> m_anchored;
+};
+
+}  // namespace parvex

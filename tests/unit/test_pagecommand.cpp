@@ -1,0 +1,99 @@
+#include "home/pagecommand.h"
+#include "platform/failure.h"
+
+#include <gtest/gtest.h>
+
+namespace parvex {
+namespace {
+
+struct SplitCase {
+    const char *name;
+    QString text;
+    QStringList fields;
+};
+
+class SplitPageCommandTest : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitPageCommandTest, Splits)
+{
+    EXPECT_EQ(SplitPageCommand(GetParam().text), GetParam().fields);
+}
+
+const QString nulInside = QStringLiteral("go|42|S") + QChar(0) + QStringLiteral("|more");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitPageCommandTest,
+    testing::Values(
+        SplitCase{"plain", "go|42|Server 1", {"go", "42", "Server 1"}},
+        SplitCase{"empty_fields_dropped", "go||42||Server 1", {"go", "42", "Server 1"}},
+        SplitCase{"leading_and_trailing_bars", "||go|42|", {"go", "42"}},
+        SplitCase{"spaces_kept", " go | 42 | S ", {" go ", " 42 ", " S "}},
+        SplitCase{"tabs_kept", "\tgo\t|42", {"\tgo\t", "42"}},
+        SplitCase{"single_quotes_keep_bar", "go|'4|2'|S", {"go", "'4|2'", "S"}},
+        SplitCase{"double_quotes_keep_newline", "go|\"4\n2\"|S", {"go", "\"4\n2\"", "S"}},
+        SplitCase{"other_quote_is_plain_inside", "go|'a\"b|c'|S", {"go", "'a\"b|c'", "S"}},
+        SplitCase{"quote_mid_field", "go|4'|'2|S", {"go", "4'|'2", "S"}},
+        SplitCase{"unclosed_quote_runs_to_end", "go|'42|S", {"go", "'42|S"}},
+        SplitCase{"cr_and_lf_end_fields", "go\r42\nS", {"go", "42", "S"}},
+        SplitCase{"crlf_runs_skipped", "go|\r\n\r\n42\r\n|S", {"go", "42", "S"}},
+        SplitCase{"nul_ends_text", nulInside, {"go", "42", "S"}},
+        SplitCase{"empty_text", "", {}},
+        SplitCase{"only_separators", "|\r\n|", {}}),
+    [](const testing::TestParamInfo<SplitCase> &info) { return std::string(info.param.name); });
+
+TEST(PageCommandFieldTest, IndexPastTheEndIsAListError)
+{
+    const QStringList fields{"go", "42"};
+    EXPECT_EQ(PageCommandField(fields, 1), "42");
+    try {
+        PageCommandField(fields, 2);
+        FAIL() << "no failure";
+    } catch (const ListIndexError &e) {
+        EXPECT_STREQ(e.what(), "List index out of bounds (2)");
+    }
+    EXPECT_THROW(PageCommandField({"go"}, 1), ListIndexError);
+}
+
+struct OriginCase {
+    const char *name;
+    QString url;
+    bool same;
+};
+
+class IsSameOriginTest : public testing::TestWithParam<OriginCase> {};
+
+TEST_P(IsSameOriginTest, ComparesWithThePortal)
+{
+    EXPECT_EQ(IsSameOrigin(GetParam().url, "https://portal.parvex.example/Parv/"),
+              GetParam().same);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IsSameOriginTest,
+    testing::Values(OriginCase{"engine_origin_form", "https://portal.parvex.example/", true},
+                    OriginCase{"no_trailing_slash", "https://portal.parvex.example", true},
+                    OriginCase{"other_path", "https://portal.parvex.example/elsewhere?x#y", true},
+                    OriginCase{"case_ignored", "HTTPS://Portal.PARVEX.example/", true},
+                    OriginCase{"default_port_written", "https://portal.parvex.example:443/", true},
+                    OriginCase{"other_port", "https://portal.parvex.example:8443/", false},
+                    OriginCase{"other_scheme", "http://portal.parvex.example/", false},
+                    OriginCase{"http_on_443", "http://portal.parvex.example:443/", false},
+                    OriginCase{"other_host", "https://other.parvex.example/", false},
+                    OriginCase{"suffix_host", "https://portal.parvex.example.evil/", false},
+                    OriginCase{"userinfo_trick", "https://portal.parvex.example@evil.example/",
+                               false},
+                    OriginCase{"empty", "", false},
+                    OriginCase{"opaque_origin", "null", false},
+                    OriginCase{"not_a_url", "portal.parvex.example", false},
+                    OriginCase{"data_url", "data:text/html,hi", false}),
+    [](const testing::TestParamInfo<OriginCase> &info) { return std::string(info.param.name); });
+
+TEST(GamePageUrlTest, JoinsTheIdentifierAsItStands)
+{
+    EXPECT_EQ(GamePageUrl("42"), "https://portal.parvex.example/Parv/Play/42");
+    EXPECT_EQ(GamePageUrl(" 4 2 "), "https://portal.parvex.example/Parv/Play/ 4 2 ");
+    EXPECT_EQ(LoginPageUrl(), "https://portal.parvex.example/Parv/Login");
+}
+
+}  // namespace
+}  // namespace parvex
