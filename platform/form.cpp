@@ -1,6 +1,7 @@
 #include "platform/form.h"
 
 #include "platform/application.h"
+#include "platform/frameextents.h"
 #include "platform/tchromium.h"
 
 #include <QCloseEvent>
@@ -38,6 +39,7 @@ void TForm::Loaded()
     ReadSizeLimits();
     ReadAnchors();
     SetBounds(QRect(pos(), ClampOuter(m_designedClient + frameExtent(m_frame))));
+    LearnFrame();
     CreateBrowsers();
 }
 
@@ -87,6 +89,19 @@ void TForm::CreateBrowsers()
 QSize TForm::ClampOuter(QSize outer) const
 {
     return outer.expandedTo(m_minOuter).boundedTo(m_maxOuter);
+}
+
+void TForm::LearnFrame()
+{
+    // Asked once the size hints are set, since they decide whether the frame has resize
+    // handles. The designed client area is kept unless the size limits hold the outer size.
+    const QMargins frame = platform::RequestFrameExtents(*this);
+    if (frame.isNull() || frame == m_frame)
+        return;
+    const QSize client = m_bounds.size() - frameExtent(m_frame);
+    m_frame = frame;
+    lastFrame = frame;
+    SetBounds(QRect(m_bounds.topLeft(), ClampOuter(client + frameExtent(frame))));
 }
 
 QRect TForm::Bounds() const

@@ -71,6 +71,7 @@ private:
     void ReadBorderIcons();
     void ReadSizeLimits();
     void ReadAnchors();
+    void LearnFrame();
     void CreateBrowsers();
     QSize ClampOuter(QSize outer) const;
     QRect Bounds() const;
