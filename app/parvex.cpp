@@ -1,6 +1,6 @@
 #include "app/parvex.h"
 
-#include "app/curlglobal.h"
+#include "clock/curlhandles.h"
 #include "app/engine.h"
 #include "home/tmain.h"
 #include "platform/application.h"
@@ -15,7 +15,7 @@ namespace parvex {
 
 int Parvex(int argc, char **argv)
 {
-    std::optional<CurlGlobal> curl(std::in_place);
+    std::optional<clock::CurlGlobal> curl(std::in_place);
     const QString directory = platform::ExecutableDirectory();
     platform::RegisterFont(directory + QStringLiteral("plugins/Font.ttf"));
 

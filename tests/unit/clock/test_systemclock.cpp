@@ -1,0 +1,153 @@
+#include "clock/clockfromanswer.h"
+#include "clock/clockstep.h"
+#include "clock/timeanswer.h"
+#include "platform/failure.h"
+#include "platform/systemclock.h"
+#include "privatesystembus.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace parvex::clock::test {
+namespace {
+
+// Nothing in this binary may reach the machine's own system bus: until the private one is up,
+// the system bus is one that does not exist.
+[[maybe_unused]] const bool kNoRealSystemBus =
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/parvex-test/system_bus_socket");
+
+QCoreApplication &application()
+{
+    static int argc = 1;
+    static char name[] = "test_clock";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+// One private bus for the whole process: QtDBus keeps its first system-bus connection.
+PrivateSystemBus *sharedBus(std::string &error)
+{
+    static std::unique_ptr<PrivateSystemBus> bus;
+    static std::string startError;
+    static bool started = false;
+    if (!started) {
+        started = true;
+        application();
+        try {
+            bus = std::make_unique<PrivateSystemBus>();
+        } catch (const std::exception &e) {
+            startError = e.what();
+        }
+    }
+    error = startError;
+    return bus.get();
+}
+
+class OnPrivateSystemBus : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        m_bus = sharedBus(error);
+        ASSERT_NE(m_bus, nullptr) << error;
+        m_bus->clearCalls();
+    }
+
+    PrivateSystemBus *m_bus = nullptr;
+};
+
+void expectSetTime(const std::vector<PrivateSystemBus::Call> &calls, std::int64_t microseconds)
+{
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].method, QStringLiteral("SetTime"));
+    const QVariantList &arguments = calls[0].arguments;
+    ASSERT_EQ(arguments.size(), 3);
+    EXPECT_EQ(arguments[0].userType(), QMetaType::LongLong);
+    EXPECT_EQ(arguments[0].toLongLong(), microseconds);
+    EXPECT_EQ(arguments[1], QVariant(false)) << "relative";
+    EXPECT_EQ(arguments[2], QVariant(true)) << "interactive";
+}
+
+// --- the clock --------------------------------------------------------------------------------
+
+class SetSystemTimeOnBus : public OnPrivateSystemBus,
+                           public testing::WithParamInterface<std::int64_t> {};
+
+TEST_P(SetSystemTimeOnBus, SendsTheInstantInMicrosecondsAbsoluteAndInteractive)
+{
+    const std::int64_t seconds = GetParam();
+
+    platform::SetSystemTime(systemTimeFromUnix(seconds));
+
+    expectSetTime(m_bus->calls(), seconds * 1000000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Instants, SetSystemTimeOnBus,
+                         testing::Values(0, 1700000000, 2147483648, -1, 951782400, -2203891200,
+                                         9223372036854, -9223372036854));
+
+using ClockFromAnswer = OnPrivateSystemBus;
+
+TEST_F(ClockFromAnswer, SetsTheClockToTheAnswersInstant)
+{
+    setClockFromAnswer(QStringLiteral(R"({"abbreviation":"+07","unixtime":2147483648})"));
+
+    expectSetTime(m_bus->calls(), 2147483648000000);
+}
+
+TEST_F(ClockFromAnswer, LeavesTheClockAloneWithoutAnAnswer)
+{
+    setClockFromAnswer(QString());
+
+    EXPECT_TRUE(m_bus->calls().empty());
+}
+
+TEST_F(ClockFromAnswer, LeavesTheClockAloneWhenTheAnswerCannotBeRead)
+{
+    EXPECT_THROW(setClockFromAnswer(QStringLiteral(R"({"unixtime":"soon"})")), ConvertError);
+    EXPECT_THROW(setClockFromAnswer(QStringLiteral("[1700000000]")), InvalidCast);
+
+    EXPECT_TRUE(m_bus->calls().empty());
+}
+
+// --- the zone ---------------------------------------------------------------------------------
+
+using TimeZoneOnBus = OnPrivateSystemBus;
+
+TEST_F(TimeZoneOnBus, TimeZoneStepAsksForBangkokInteractively)
+{
+    TimeZoneStep();
+
+    const auto calls = m_bus->waitForCalls(1);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].method, QStringLiteral("SetTimezone"));
+    EXPECT_EQ(calls[0].arguments,
+              (QVariantList{QStringLiteral("Asia/Bangkok"), QVariant(true)}));
+}
+
+// --- without a bus ----------------------------------------------------------------------------
+
+TEST(SystemClockWithoutBus, DoesNothingAndRaisesNothing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // In a process of its own, so that no connection to the private bus is already made.
+    EXPECT_EXIT(
+        {
+            qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/parvex-test/no_bus");
+            application();
+            platform::SetSystemTime(systemTimeFromUnix(1700000000));
+            platform::SetTimeZone(QStringLiteral("Asia/Bangkok"));
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace parvex::clock::test
