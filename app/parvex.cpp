@@ -19,10 +19,12 @@ int Parvex(int argc, char **argv)
     const QString directory = platform::ExecutableDirectory();
     platform::RegisterFont(directory + QStringLiteral("plugins/Font.ttf"));
 
+    TApplication application(argc, argv);
+    // Made after the application object, so that on every way out the engine is shut down
+    // while the toolkit is still there.
     BrowserEngine engine(directory);
     platform::SetEngineLoader([&engine]() -> const engine::EntryPoints & { return engine.Load(); });
 
-    TApplication application(argc, argv);
     Application->Initialize();
     Application->Title = QStringLiteral("VELTRION");
     Application->MainFormOnTaskBar = false;

@@ -1,7 +1,6 @@
 #include "game/tplaygameveltrion.h"
 
 #include "platform/application.h"
-#include "platform/screen.h"
 
 namespace parvex {
 
@@ -29,8 +28,7 @@ void TPlayGameVeltrion::CallWeb()
 
 void TPlayGameVeltrion::FormCreate(QObject *)
 {
-    SetLeft((Screen->Width() - Width()) / 2);
-    SetTop((Screen->Height() - Height()) / 2);
+    CentreOnScreen();
 }
 
 void TPlayGameVeltrion::FormShow(QObject *)

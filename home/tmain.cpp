@@ -5,7 +5,6 @@
 #include "home/pagecommand.h"
 #include "platform/application.h"
 #include "platform/popupdisposition.h"
-#include "platform/screen.h"
 #include "settings.h"
 
 namespace parvex {
@@ -31,8 +30,7 @@ TMain::TMain()
 
 void TMain::FormCreate(QObject *)
 {
-    SetLeft((Screen->Width() - Width()) / 2);
-    SetTop((Screen->Height() - Height()) / 2);
+    CentreOnScreen();
     clock::ClockStep();
     clock::TimeZoneStep();
     Chrome_Home->Load(LoginPageUrl());

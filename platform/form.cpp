@@ -2,6 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/frameextents.h"
+#include "platform/screen.h"
 #include "platform/tchromium.h"
 
 #include <QCloseEvent>
@@ -168,6 +169,12 @@ void TForm::FollowFrame()
     m_frameKnown = true;
     lastFrame = frame;
     ApplyBounds();
+}
+
+void TForm::CentreOnScreen()
+{
+    SetLeft(CentredStart(Screen->Width(), Width()));
+    SetTop(CentredStart(Screen->Height(), Height()));
 }
 
 void TForm::Show()

@@ -9,6 +9,13 @@
 
 namespace parvex {
 
+// Where a window of `size` starts so as to stand centred in `screen`: the odd pixel, if any,
+// goes to the right or bottom, and the division truncates toward zero as integers do.
+constexpr int CentredStart(int screen, int size)
+{
+    return (screen - size) / 2;
+}
+
 // A window built from a stored layout. Left, Top, Width and Height are its outer bounds, frame
 // included; the size limits of the layout hold the outer size too. The frame is the window
 // manager's, so it is only known once a window has been mapped: until then the last frame seen
@@ -28,6 +35,9 @@ public:
     void SetTop(int top);
     void SetWidth(int width);
     void SetHeight(int height);
+
+    // Centres the window on the primary screen by its outer size.
+    void CentreOnScreen();
 
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString &caption) { setWindowTitle(caption); }
