@@ -1,5 +1,7 @@
 #include "platform/engine/enginecontext.h"
 
+#include "platform/chromiumflags.h"
+
 #include <QCoreApplication>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -10,27 +12,7 @@ namespace {
 
 EngineContext *instance = nullptr;
 
-// Quoted the way Qt splits the variable, so that paths with spaces stay whole.
-QString quoted(const QString &argument)
-{
-    return '"' + argument + '"';
-}
-
 }  // namespace
-
-QString ChromiumFlags(const QString &existing, const QStringList &userArguments,
-                      const QStringList &switches)
-{
-    QStringList parts;
-    if (!existing.trimmed().isEmpty())
-        parts << existing.trimmed();
-    for (const QString &argument : userArguments)
-        if (argument.startsWith('-'))
-            parts << quoted(argument);
-    for (const QString &sw : switches)
-        parts << quoted(sw);
-    return parts.join(' ');
-}
 
 EngineContext::EngineContext(const Settings &settings)
 {
@@ -38,8 +20,8 @@ EngineContext::EngineContext(const Settings &settings)
     // variable alone; both are read when the first profile is made. Gathering everything into
     // the variable keeps the user's switches as well as ours.
     const QString flags =
-        ChromiumFlags(qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"),
-                      QCoreApplication::arguments().mid(1), settings.switches);
+        platform::ChromiumFlags(qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"),
+                                QCoreApplication::arguments().mid(1), settings.switches);
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.toLocal8Bit());
 
     // A profile without a storage name is off the record: nothing of the pages' state

@@ -28,9 +28,4 @@ private:
     std::unique_ptr<QWebEngineProfile> m_profile;
 };
 
-// The command line the engine is to read: what the user already gave it, followed by the
-// switches of the settings.
-QString ChromiumFlags(const QString &existing, const QStringList &userArguments,
-                      const QStringList &switches);
-
 }  // namespace parvex::engine

@@ -1,0 +1,27 @@
+#include "platform/chromiumflags.h"
+
+#include <gtest/gtest.h>
+
+namespace parvex::platform {
+namespace {
+
+TEST(ChromiumFlagsTest, KeepsWhatTheUserGaveThenAddsOursInOrder)
+{
+    EXPECT_EQ(ChromiumFlags("  --enable-foo --bar=1 ", {"--user-switch", "not-a-switch", "-v"},
+                            {"--single-process", "--ppapi-flash-path=/my games/x.dll"}),
+              "--enable-foo --bar=1 \"--user-switch\" \"-v\" \"--single-process\" "
+              "\"--ppapi-flash-path=/my games/x.dll\"");
+}
+
+TEST(ChromiumFlagsTest, OnlyOursWhenTheUserGaveNothing)
+{
+    EXPECT_EQ(ChromiumFlags("", {}, {"--a", "--b=x;y"}), "\"--a\" \"--b=x;y\"");
+}
+
+TEST(ChromiumFlagsTest, AQuoteCannotBreakAnArgumentApart)
+{
+    EXPECT_EQ(ChromiumFlags("", {"--x=a\" --evil"}, {}), "\"--x=a --evil\"");
+}
+
+}  // namespace
+}  // namespace parvex::platform
