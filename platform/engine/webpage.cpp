@@ -93,6 +93,7 @@ QWebEnginePage *WebPage::createWindow(WebWindowType type)
     auto *page = new WebPage(profile(), nullptr, nullptr, popup);
     popup->setPage(page);
     connect(page, &QWebEnginePage::windowCloseRequested, popup, &QWidget::close);
+    connect(page, &QWebEnginePage::titleChanged, popup, &QWidget::setWindowTitle);
     connect(page, &QWebEnginePage::geometryChangeRequested, popup,
             [popup](const QRect &geometry) { popup->setGeometry(geometry); });
     if (EngineContext *context = EngineContext::Instance())

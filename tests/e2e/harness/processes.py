@@ -1,0 +1,80 @@
+"""Child processes that each lead a process group of their own, so that stopping one also stops
+whatever it started, and nothing is ever looked up or killed by name."""
+
+import os
+import signal
+import subprocess
+import time
+
+
+def _group_members(pgid):
+    members = []
+    for entry in os.listdir('/proc'):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f'/proc/{entry}/stat') as stat:
+                fields = stat.read().rsplit(')', 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[2]) == pgid:
+            members.append(int(entry))
+    return members
+
+
+class Process:
+    def __init__(self, argv, name, log_dir, env=None, cwd=None, pass_fds=()):
+        self.name = name
+        self.argv = [str(a) for a in argv]
+        self.log_path = os.path.join(log_dir, f'{name}.log')
+        with open(self.log_path, 'ab') as log:
+            self.popen = subprocess.Popen(self.argv, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
+                                          stdout=log, stderr=subprocess.STDOUT,
+                                          start_new_session=True, pass_fds=pass_fds)
+        self.pid = self.popen.pid
+
+    def running(self):
+        return self.popen.poll() is None
+
+    @property
+    def returncode(self):
+        return self.popen.poll()
+
+    def wait(self, timeout):
+        """The exit code; raises TimeoutError when the process is still running."""
+        try:
+            return self.popen.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise TimeoutError(f'{self.name} still running after {timeout:g} s') from None
+
+    def log(self):
+        try:
+            with open(self.log_path, errors='replace') as log:
+                return log.read()
+        except OSError:
+            return ''
+
+    def stop(self, grace=3.0):
+        """Ends the whole process group: SIGTERM, then SIGKILL after `grace` seconds."""
+        # Once the leader is reaped its pid may in principle be reused, so the group is only
+        # signalled while some member of it is still alive.
+        if not self.running() and not _group_members(self.pid):
+            return
+        self._signal(signal.SIGTERM)
+        deadline = time.monotonic() + grace
+        while time.monotonic() < deadline:
+            self.popen.poll()
+            if not _group_members(self.pid):
+                return
+            time.sleep(0.05)
+        self._signal(signal.SIGKILL)
+        try:
+            self.popen.wait(5)
+        except subprocess.TimeoutExpired:
+            pass
+
+    def _signal(self, signum):
+        try:
+            os.killpg(self.pid, signum)
+        except ProcessLookupError:
+            pass

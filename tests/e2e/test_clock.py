@@ -1,0 +1,70 @@
+#!/usr/bin/python3
+"""The clock and zone at start: the served instant reaches timedated's SetTime and the zone its
+SetTimezone before the login page is requested; an unreachable service still switches the zone;
+an answer that is no JSON shows an error box and leaves the clock, the zone and the portal alone."""
+
+import harness
+from harness import (HOME_TITLE, HOME_OUTER_SIZE, LOGIN_PATH, TIME_PATH,
+                     ClientTestCase, Response, time_answer, wait_until)
+from harness.isolation import TIME_HOST
+
+ZONE = 'Asia/Bangkok'
+WHITE = (255, 255, 255)
+
+
+class ClockTest(ClientTestCase):
+
+    def test_served_instant_and_zone_are_set_before_the_login_page(self):
+        for instant in (1765800000, 2**31):   # a day in 2025, and the first second past 2038
+            with self.subTest(unixtime=instant):
+                self.fresh_world()
+                self.serve(time=time_answer(instant))
+                client = self.start_client()
+                login = self.log.wait(LOGIN_PATH, timeout=60)
+                calls = wait_until(lambda: len(self.timedated.calls()) >= 2 and
+                                   self.timedated.calls(), 20, 'SetTime and SetTimezone')
+                self.assertEqual([(c.method, c.args) for c in calls],
+                                 [('SetTime', (instant * 1_000_000, False, True)),
+                                  ('SetTimezone', (ZONE, True))])
+
+                asked = self.log.matching(TIME_PATH, host=TIME_HOST)
+                self.assertEqual(len(asked), 1, 'one answered attempt is enough')
+                self.assertEqual(asked[0].method, 'GET')
+                self.assertEqual(asked[0].headers.get('content-type'),
+                                 'application/json;charset=UTF-8')
+                timeline = [c for c in self.timedated.timeline()
+                            if c.method in ('SetTime', 'SetTimezone')]
+                self.assertTrue(all(asked[0].wall < c.wall < login.wall for c in timeline),
+                                f'time request {asked[0].wall:.3f}, mock {timeline}, login '
+                                f'page {login.wall:.3f}')
+                client.close(client.wait_home_window())
+                self.assertEqual(client.exit_code(), 0)
+
+    def test_unreachable_time_service_still_switches_the_zone(self):
+        self.serve(time=None)
+        client = self.start_client()
+        self.log.wait(LOGIN_PATH, timeout=90)
+        client.wait_home_window()
+        wait_until(lambda: self.timedated.calls('SetTimezone'), 20, 'SetTimezone')
+        self.assertEqual(self.timedated.calls(), [harness.bus.Call('SetTimezone', (ZONE, True))])
+
+    def test_answer_that_is_no_json_shows_an_error_box_then_a_blank_home_window(self):
+        self.serve(time=Response('the service is busy', content_type='text/plain'))
+        client = self.start_client()
+        box = client.wait_window(HOME_TITLE, timeout=60)
+        self.assertNotEqual(self.display.geometry(box.id).outer[2:], HOME_OUTER_SIZE,
+                            'the home window came before the error box')
+        self.assertEqual(self.display.windows(), [box])
+        self.log.wait(TIME_PATH)
+        self.display.key(box.id, 'Return')
+        client.wait_gone(box.id)
+
+        home = client.wait_home_window()
+        self.assertEventually(lambda: self.display.pixel(*self.client_centre(home)), WHITE)
+        self.assertIsNone(self.log.absent(LOGIN_PATH, duration=2), 'the login page was requested')
+        self.assertEqual(self.timedated.calls(), [])
+        self.assertTrue(client.running())
+
+
+if __name__ == '__main__':
+    harness.main()

@@ -1,0 +1,84 @@
+#!/usr/bin/python3
+"""What start-up needs beside the executable: the engine library (without a usable one the
+program ends with an error box and exit code 1), the font it registers for its pages, and the
+two plug-ins it hands to the engine."""
+
+import os
+import shutil
+
+import harness
+from harness import LOGIN_PATH, ClientTestCase, page
+
+APP_ERROR_TITLE = 'Application Error'
+PLUGIN_TYPES = ('application/x-shockwave-flash', 'application/fancy-npruntime-fancy3d-plugin')
+
+_FONTS_CONF = """<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <dir>{fonts}</dir>
+  <cachedir>{cache}</cachedir>
+</fontconfig>
+"""
+
+
+class StartupTest(ClientTestCase):
+
+    def test_without_a_usable_engine_library_an_error_box_then_exit_code_1(self):
+        for case, engine in (('library missing', False),
+                             ('no entry points', os.path.join('stub', 'libparvex-engine.so'))):
+            with self.subTest(case):
+                self.fresh_world()
+                self.serve()
+                executable = self.client_copy(engine=engine and self.helper(engine))
+                client = self.start_client(executable)
+                box = client.wait_window(APP_ERROR_TITLE, timeout=60)
+                self.assertEqual(self.display.windows(), [box])
+                self.display.key(box.id, 'Return')
+                self.assertEqual(client.exit_code(), 1)
+                self.assertEqual(client.seen_titles, [APP_ERROR_TITLE])
+                self.assertEqual(self.log.matching(LOGIN_PATH), [])
+
+    def test_pages_see_both_plugins(self):
+        self.serve({LOGIN_PATH: page(script="""
+            addEventListener('load', function () {
+              beacon('plugins', Array.prototype.map.call(navigator.mimeTypes,
+                                                         function (m) { return m.type; }));
+            });""")})
+        executable = self.client_copy(plugins={
+            'pepflashplayer.dll': self.helper('plugins/libfake-flash.so'),
+            'npfancygame.dll': self.helper('plugins/libfake-fancy.so')})
+        self.start_client(executable)
+        types = self.log.beacon('plugins', timeout=60).data
+        for wanted in PLUGIN_TYPES:
+            self.assertIn(wanted, types)
+
+    def test_pages_get_the_shipped_font_and_start_up_does_without_it(self):
+        # A font set without DejaVu Sans Mono, so that only plugins/Font.ttf can provide it.
+        measuring = page(script="""
+            addEventListener('load', function () {
+              var context = document.createElement('canvas').getContext('2d');
+              context.font = '32px "DejaVu Sans Mono", sans-serif';
+              beacon('metrics', {narrow: context.measureText('iiiiiiiiii').width,
+                                 wide: context.measureText('MMMMMMMMMM').width});
+            });""")
+        for case, font, monospaced in (('Font.ttf shipped', True, True),
+                                       ('Font.ttf missing', False, False)):
+            with self.subTest(case):
+                world = self.fresh_world()
+                fonts = os.path.join(world.run_dir, 'fonts')
+                os.mkdir(fonts)
+                shutil.copy('/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf', fonts)
+                conf = os.path.join(world.run_dir, 'fonts.conf')
+                with open(conf, 'w') as out:
+                    out.write(_FONTS_CONF.format(fonts=fonts,
+                                                 cache=os.path.join(world.run_dir, 'fc-cache')))
+                self.serve({LOGIN_PATH: measuring})
+                client = self.start_client(self.client_copy(font=font),
+                                           env={'FONTCONFIG_FILE': conf})
+                client.wait_home_window()
+                metrics = self.log.beacon('metrics', timeout=60).data
+                self.assertEqual(metrics['narrow'] == metrics['wide'], monospaced, metrics)
+
+
+if __name__ == '__main__':
+    harness.main()
