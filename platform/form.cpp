@@ -25,11 +25,7 @@ QSize frameExtent(const QMargins &m)
 
 }  // namespace
 
-TForm::TForm() : QWidget(nullptr)
-{
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    m_frame = lastFrame;
-}
+TForm::TForm() : QWidget(nullptr), m_frame(lastFrame) {}
 
 TForm::~TForm() = default;
 

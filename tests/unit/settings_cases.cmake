@@ -1,0 +1,38 @@
+# Which build-time settings configuring accepts: cmake -P this file.
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/SettingsRules.cmake)
+
+function(expect verdict name value)
+  parvex_setting_error(${name} "${value}" error)
+  if((verdict STREQUAL "good" AND error) OR (verdict STREQUAL "bad" AND NOT error))
+    message(SEND_ERROR "${name}='${value}' should be ${verdict} (${error})")
+  endif()
+endfunction()
+
+expect(good PARVEX_PORTAL_BASE_URL "https://portal.parvex.example/Parv/")
+expect(good PARVEX_PORTAL_BASE_URL "https://games-1.example.com/Parv/")
+expect(bad  PARVEX_PORTAL_BASE_URL "http://portal.parvex.example/Parv/")
+expect(bad  PARVEX_PORTAL_BASE_URL "https://portal.parvex.example:8443/Parv/")
+expect(bad  PARVEX_PORTAL_BASE_URL "https://user@portal.parvex.example/Parv/")
+expect(bad  PARVEX_PORTAL_BASE_URL "https://portal.parvex.example/Parv/?x=1")
+expect(bad  PARVEX_PORTAL_BASE_URL "https://portal.parvex.example/Parv/#top")
+expect(bad  PARVEX_PORTAL_BASE_URL "https://portal.parvex.example/Parv")
+expect(bad  PARVEX_PORTAL_BASE_URL "https://portal.parvex.example/parv/")
+expect(bad  PARVEX_PORTAL_BASE_URL "https:///Parv/")
+expect(bad  PARVEX_PORTAL_BASE_URL "https://-bad.example/Parv/")
+expect(bad  PARVEX_PORTAL_BASE_URL "https://a\".example/Parv/")
+
+expect(good PARVEX_TIME_SERVICE_URL "https://worldtimeapi.org/api/timezone/Asia/Bangkok")
+expect(good PARVEX_TIME_SERVICE_URL "https://time.example:8443/api/timezone/Asia/Bangkok")
+expect(bad  PARVEX_TIME_SERVICE_URL "http://worldtimeapi.org/api/timezone/Asia/Bangkok")
+expect(bad  PARVEX_TIME_SERVICE_URL "https://worldtimeapi.org/api/timezone/Europe/Paris")
+expect(bad  PARVEX_TIME_SERVICE_URL "https://worldtimeapi.org/api/timezone/Asia/Bangkok?x")
+
+expect(good PARVEX_DNS_SERVERS "1.1.1.1,8.8.8.8")
+expect(good PARVEX_DNS_SERVERS "255.255.255.255,0.0.0.0")
+expect(bad  PARVEX_DNS_SERVERS "1.1.1.1")
+expect(bad  PARVEX_DNS_SERVERS "1.1.1.1, 8.8.8.8")
+expect(bad  PARVEX_DNS_SERVERS "1.1.1.256,8.8.8.8")
+expect(bad  PARVEX_DNS_SERVERS "1.1.1,8.8.8.8")
+expect(bad  PARVEX_DNS_SERVERS "1.1.1.1,8.8.8.8,9.9.9.9")
+
+expect(bad  PARVEX_NO_SUCH_SETTING "x")
