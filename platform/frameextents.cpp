@@ -67,8 +67,12 @@ QMargins RequestFrameExtents(QWidget &window)
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 250) {
-        if (readExtents(c, id, extents, margins))
-            return margins;
+        if (readExtents(c, id, extents, margins)) {
+            // The window manager speaks in device pixels; Qt's geometry is scaled.
+            const qreal ratio = window.devicePixelRatioF();
+            return QMargins(qRound(margins.left() / ratio), qRound(margins.top() / ratio),
+                            qRound(margins.right() / ratio), qRound(margins.bottom() / ratio));
+        }
         QThread::msleep(5);
     }
     return {};
