@@ -57,7 +57,8 @@ public:
     // Destroys every window, newest first; each browser is stopped and closed.
     void DestroyForms();
 
-    // Text of the application's taskbar entry and caption of its error boxes.
+    // Caption of the application's error boxes. Each window's own taskbar entry shows that
+    // window's caption here, so neither this nor MainFormOnTaskBar changes an entry.
     QString Title;
     bool MainFormOnTaskBar = true;
     std::function<void(QObject *Sender, const std::exception &E)> OnException;
