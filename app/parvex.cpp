@@ -1,7 +1,7 @@
 #include "app/parvex.h"
 
-#include "clock/curlhandles.h"
 #include "app/engine.h"
+#include "clock/curlhandles.h"
 #include "home/tmain.h"
 #include "platform/application.h"
 #include "platform/enginehost.h"

@@ -18,8 +18,9 @@ constexpr int CentredStart(int screen, int size)
 
 // A window built from a stored layout. Left, Top, Width and Height are its outer bounds, frame
 // included; the size limits of the layout hold the outer size too. The frame is the window
-// manager's, so it is only known once a window has been mapped: until then the last frame seen
-// in this process stands in, and the bounds are laid again as soon as the real one is known.
+// manager's: it is asked for before the window is first shown, and where the window manager
+// does not answer, the last frame seen in this process stands in until the window is mapped
+// and its bounds are laid again with the real one.
 class TForm : public QWidget {
     Q_OBJECT
 

@@ -1,7 +1,6 @@
 #include "platform/frameextents.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
 #include <QX11Info>
