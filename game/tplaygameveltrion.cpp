@@ -1,5 +1,7 @@
 #include "game/tplaygameveltrion.h"
 
+#include "home/permissionpolicy.h"
+#include "home/playerkeys.h"
 #include "platform/application.h"
 
 namespace parvex {
@@ -17,6 +19,12 @@ TPlayGameVeltrion::TPlayGameVeltrion()
     OnCloseQuery = std::bind(&TPlayGameVeltrion::FormCloseQuery, this, _1, _2);
     Chrome_Game->OnBeforeContextMenu =
         std::bind(&TPlayGameVeltrion::Chrome_GameBeforeContextMenu, this, _1, _2, _3, _4);
+    Chrome_Game->OnPreKeyEvent =
+        std::bind(&TPlayGameVeltrion::Chrome_GamePreKeyEvent, this, _1, _2, _3, _4);
+    Chrome_Game->OnFullscreenRequest =
+        std::bind(&TPlayGameVeltrion::Chrome_GameFullscreenRequest, this, _1, _2, _3);
+    Chrome_Game->OnPermissionRequest =
+        std::bind(&TPlayGameVeltrion::Chrome_GamePermissionRequest, this, _1, _2, _3, _4, _5);
 }
 
 void TPlayGameVeltrion::CallWeb()
@@ -48,6 +56,41 @@ void TPlayGameVeltrion::Chrome_GameBeforeContextMenu(QObject *, engine::Browser 
                                                      engine::MenuModel &model)
 {
     model.Clear();
+}
+
+void TPlayGameVeltrion::Chrome_GamePreKeyEvent(QObject *, engine::Browser &browser,
+                                               const engine::KeyEvent &event, bool &Result)
+{
+    switch (PlayerKeyOf(event)) {
+    case PlayerKey::Reload:
+        Result = true;
+        if (!event.autoRepeat)
+            browser.Reload();
+        break;
+    case PlayerKey::ToggleFullScreen:
+        Result = true;
+        if (!event.autoRepeat)
+            Chrome_Game->SetFullScreen(!Chrome_Game->FullScreen());
+        break;
+    case PlayerKey::LeaveFullScreen:
+        Result = Chrome_Game->ExitPageFullScreen();
+        break;
+    default:
+        break;
+    }
+}
+
+void TPlayGameVeltrion::Chrome_GameFullscreenRequest(QObject *, engine::Browser &, bool &Result)
+{
+    Result = true;
+}
+
+void TPlayGameVeltrion::Chrome_GamePermissionRequest(QObject *, engine::Browser &,
+                                                     const QString &securityOrigin,
+                                                     engine::Permission permission,
+                                                     bool &Result)
+{
+    Result = PermissionGranted(PageWindow::Game, permission, securityOrigin);
 }
 
 }  // namespace parvex

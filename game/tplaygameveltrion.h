@@ -29,6 +29,16 @@ private:
     void Chrome_GameBeforeContextMenu(QObject *Sender, engine::Browser &browser,
                                       const engine::ContextMenuParams &params,
                                       engine::MenuModel &model);
+    // F5 and Ctrl+R reload the page, F11 toggles full screen, and Escape ends the page's own
+    // full screen (otherwise the page has it, and the engine lets go of a captured mouse).
+    void Chrome_GamePreKeyEvent(QObject *Sender, engine::Browser &browser,
+                                const engine::KeyEvent &event, bool &Result);
+    // The page's full-screen button works: the window goes full screen.
+    void Chrome_GameFullscreenRequest(QObject *Sender, engine::Browser &browser, bool &Result);
+    // Only the portal's own pages may capture the mouse; everything else is refused.
+    void Chrome_GamePermissionRequest(QObject *Sender, engine::Browser &browser,
+                                      const QString &securityOrigin,
+                                      engine::Permission permission, bool &Result);
 
     Ui::PlayGameVeltrion ui;
 };

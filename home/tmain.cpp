@@ -3,6 +3,8 @@
 #include "clock/clockstep.h"
 #include "game/tplaygameveltrion.h"
 #include "home/pagecommand.h"
+#include "home/permissionpolicy.h"
+#include "home/playerkeys.h"
 #include "platform/application.h"
 #include "platform/popupdisposition.h"
 #include "settings.h"
@@ -26,6 +28,9 @@ TMain::TMain()
     Chrome_Home->OnBeforePopup =
         std::bind(&TMain::Chrome_HomeBeforePopup, this, _1, _2, _3, _4, _5, _6);
     Chrome_Home->OnDragEnter = std::bind(&TMain::Chrome_HomeDragEnter, this, _1, _2, _3, _4, _5);
+    Chrome_Home->OnPreKeyEvent = std::bind(&TMain::Chrome_HomePreKeyEvent, this, _1, _2, _3, _4);
+    Chrome_Home->OnPermissionRequest =
+        std::bind(&TMain::Chrome_HomePermissionRequest, this, _1, _2, _3, _4, _5);
 }
 
 void TMain::FormCreate(QObject *)
@@ -109,6 +114,23 @@ void TMain::Chrome_HomeDragEnter(QObject *, engine::Browser &, const engine::Dra
                                  bool &Result)
 {
     Result = true;
+}
+
+void TMain::Chrome_HomePreKeyEvent(QObject *, engine::Browser &browser,
+                                   const engine::KeyEvent &event, bool &Result)
+{
+    if (PlayerKeyOf(event) != PlayerKey::Reload)
+        return;
+    Result = true;
+    if (!event.autoRepeat)
+        browser.Reload();
+}
+
+void TMain::Chrome_HomePermissionRequest(QObject *, engine::Browser &,
+                                         const QString &securityOrigin,
+                                         engine::Permission permission, bool &Result)
+{
+    Result = PermissionGranted(PageWindow::Home, permission, securityOrigin);
 }
 
 }  // namespace parvex

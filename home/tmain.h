@@ -41,6 +41,14 @@ private:
     // Every drag onto the home page is refused.
     void Chrome_HomeDragEnter(QObject *Sender, engine::Browser &browser,
                               const engine::DragData &dragData, int mask, bool &Result);
+    // F5 and Ctrl+R reload the page; no other key is taken from it. With no full-screen
+    // handler bound, the page's full-screen requests are refused.
+    void Chrome_HomePreKeyEvent(QObject *Sender, engine::Browser &browser,
+                                const engine::KeyEvent &event, bool &Result);
+    // Every permission is refused.
+    void Chrome_HomePermissionRequest(QObject *Sender, engine::Browser &browser,
+                                      const QString &securityOrigin,
+                                      engine::Permission permission, bool &Result);
 
     void StartGame(const QString &messageText);
     void PutAway();

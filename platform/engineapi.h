@@ -51,6 +51,29 @@ struct DragData {
 // What a drag allows, as bits.
 enum DragOperation : int { DragCopy = 1, DragLink = 2, DragMove = 16 };
 
+// What a page asks to use beyond showing itself. Other stands for whatever the engine asks
+// about without a name here.
+enum class Permission {
+    Geolocation,
+    Notifications,
+    Microphone,
+    Camera,
+    CameraAndMicrophone,
+    ScreenCapture,
+    ScreenAndAudioCapture,
+    PointerLock,
+    StorageQuota,
+    ProtocolHandler,
+    Other,
+};
+
+// A key pressed in a browser, in the toolkit's terms (Qt::Key, Qt::KeyboardModifiers).
+struct KeyEvent {
+    int key = 0;
+    int modifiers = 0;
+    bool autoRepeat = false;
+};
+
 // One engine browser: a view with a main frame.
 class Browser {
 public:
@@ -59,6 +82,13 @@ public:
     virtual QWidget *View() = 0;
     virtual void LoadUrl(const QString &url) = 0;
     virtual void StopLoad() = 0;
+    // Loads the main frame's page again, as a browser's reload button does.
+    virtual void Reload() = 0;
+    // Ends the page's own full screen, when it has one.
+    virtual void ExitFullscreen() = 0;
+    // Whether pages may ask for their full screen at all. Off, as it starts, the engine turns
+    // such requests down itself at once, without asking the client.
+    virtual void SetFullscreenSupported(bool supported) = 0;
 };
 
 // What the engine asks of the application about one browser. Called on the UI thread; an
@@ -81,6 +111,15 @@ public:
                                bool userGesture) = 0;
     // drag: true refuses the drag.
     virtual bool onDragEnter(Browser &browser, const DragData &dragData, int mask) = 0;
+    // keyboard: every key press, before the page sees it; true keeps it from the page.
+    virtual bool onPreKeyEvent(Browser &browser, const KeyEvent &event) = 0;
+    // display: the page asks to enter its full screen (true) or has left it (false); true lets
+    // it enter. Leaving is never refused.
+    virtual bool onFullscreenModeChange(Browser &browser, bool fullscreen) = 0;
+    // permissions: true grants what a page of securityOrigin asked for, false refuses it; the
+    // page has its answer as soon as this returns.
+    virtual bool onPermissionRequest(Browser &browser, const QString &securityOrigin,
+                                     Permission permission) = 0;
 };
 
 // The library's entry points, looked up by these names.

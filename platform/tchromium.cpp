@@ -3,6 +3,7 @@
 #include "platform/application.h"
 #include "platform/enginehost.h"
 
+#include <QEvent>
 #include <QResizeEvent>
 
 namespace parvex {
@@ -25,8 +26,18 @@ void TChromium::CreateBrowser()
 {
     const engine::EntryPoints &engine = platform::Engine();
     m_browser.reset(engine.createBrowser(this, this, DefaultUrl));
-    m_browser->View()->setGeometry(rect());
+    window()->installEventFilter(this);
+    LayOutView();
     m_browser->View()->show();
+}
+
+void TChromium::LayOutView()
+{
+    if (!m_browser)
+        return;
+    // In full screen the browser covers the whole window, wherever the layout put the control.
+    m_browser->View()->setGeometry(
+        FullScreen() ? QRect(mapFrom(window(), QPoint(0, 0)), window()->size()) : rect());
 }
 
 void TChromium::Load(const QString &url)
@@ -41,11 +52,61 @@ bool TChromium::SingleProcess()
     return platform::Engine().singleProcess();
 }
 
+bool TChromium::FullScreen() const
+{
+    return window()->isFullScreen();
+}
+
+void TChromium::SetFullScreen(bool on)
+{
+    if (!on) {
+        m_fullScreenBeforePage = false;
+        ExitPageFullScreen();
+    }
+    SetWindowFullScreen(on);
+}
+
+bool TChromium::ExitPageFullScreen()
+{
+    if (!m_pageFullScreen || !m_browser)
+        return false;
+    m_browser->ExitFullscreen();
+    return true;
+}
+
+void TChromium::SetWindowFullScreen(bool on)
+{
+    QWidget *form = window();
+    const Qt::WindowStates state = form->windowState();
+    form->setWindowState(on ? state | Qt::WindowFullScreen : state & ~Qt::WindowFullScreen);
+}
+
+void TChromium::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Pages can ask for anything only once they are seen, and by then the window has bound
+    // its handlers.
+    if (m_browser)
+        m_browser->SetFullscreenSupported(static_cast<bool>(OnFullscreenRequest));
+}
+
 void TChromium::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_browser)
-        m_browser->View()->setGeometry(rect());
+    LayOutView();
+}
+
+bool TChromium::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window() && event->type() == QEvent::WindowStateChange) {
+        LayOutView();
+        // A page's full screen never outlives its window's, however the window left it.
+        if (!FullScreen() && m_pageFullScreen) {
+            m_fullScreenBeforePage = false;
+            ExitPageFullScreen();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TChromium::onBeforeContextMenu(engine::Browser &browser,
@@ -86,6 +147,46 @@ bool TChromium::onDragEnter(engine::Browser &browser, const engine::DragData &dr
     bool result = false;
     if (OnDragEnter)
         Guarded(this, [&] { OnDragEnter(this, browser, dragData, mask, result); });
+    return result;
+}
+
+bool TChromium::onPreKeyEvent(engine::Browser &browser, const engine::KeyEvent &event)
+{
+    bool result = false;
+    if (OnPreKeyEvent)
+        Guarded(this, [&] { OnPreKeyEvent(this, browser, event, result); });
+    return result;
+}
+
+bool TChromium::onFullscreenModeChange(engine::Browser &browser, bool fullscreen)
+{
+    if (!fullscreen) {
+        const bool wasPageFullScreen = m_pageFullScreen;
+        m_pageFullScreen = false;
+        if (wasPageFullScreen && !m_fullScreenBeforePage)
+            SetWindowFullScreen(false);
+        return true;
+    }
+    bool result = false;
+    if (OnFullscreenRequest)
+        Guarded(this, [&] { OnFullscreenRequest(this, browser, result); });
+    if (result) {
+        if (!m_pageFullScreen)
+            m_fullScreenBeforePage = FullScreen();
+        m_pageFullScreen = true;
+        SetWindowFullScreen(true);
+    }
+    return result;
+}
+
+bool TChromium::onPermissionRequest(engine::Browser &browser, const QString &securityOrigin,
+                                    engine::Permission permission)
+{
+    bool result = false;
+    if (OnPermissionRequest)
+        Guarded(this, [&] {
+            OnPermissionRequest(this, browser, securityOrigin, permission, result);
+        });
     return result;
 }
 

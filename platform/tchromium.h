@@ -29,6 +29,14 @@ public:
     // Whether the engine runs all in this one process.
     static bool SingleProcess();
 
+    // Full screen: the control's window fills its screen, and the browser fills the window.
+    bool FullScreen() const;
+    // Puts the window into full screen or back; going back also ends the page's own full
+    // screen.
+    void SetFullScreen(bool on);
+    // Ends the page's own full screen; false when the page had none.
+    bool ExitPageFullScreen();
+
     QString DefaultUrl = QStringLiteral("about:blank");
 
     std::function<void(QObject *Sender, engine::Browser &browser,
@@ -45,12 +53,30 @@ public:
     std::function<void(QObject *Sender, engine::Browser &browser,
                        const engine::DragData &dragData, int mask, bool &Result)>
         OnDragEnter;
+    // Result true keeps the key from the page.
+    std::function<void(QObject *Sender, engine::Browser &browser, const engine::KeyEvent &event,
+                       bool &Result)>
+        OnPreKeyEvent;
+    // The page asks for its full screen; Result true lets it, and the window goes full screen.
+    // Leaving it is never refused and asks nothing. Bound before the control is first shown,
+    // or not at all: without it, the engine turns the page's requests down itself, at once.
+    std::function<void(QObject *Sender, engine::Browser &browser, bool &Result)>
+        OnFullscreenRequest;
+    // Result true grants the page what it asked for; it starts false.
+    std::function<void(QObject *Sender, engine::Browser &browser, const QString &securityOrigin,
+                       engine::Permission permission, bool &Result)>
+        OnPermissionRequest;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    // Follows the window into full screen and out of it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void CreateBrowser();
+    void LayOutView();
+    void SetWindowFullScreen(bool on);
 
     // engine::BrowserClient
     void onBeforeContextMenu(engine::Browser &browser, const engine::ContextMenuParams &params,
@@ -63,8 +89,17 @@ private:
                        bool userGesture) override;
     bool onDragEnter(engine::Browser &browser, const engine::DragData &dragData,
                      int mask) override;
+    bool onPreKeyEvent(engine::Browser &browser, const engine::KeyEvent &event) override;
+    bool onFullscreenModeChange(engine::Browser &browser, bool fullscreen) override;
+    bool onPermissionRequest(engine::Browser &browser, const QString &securityOrigin,
+                             engine::Permission permission) override;
 
     std::unique_ptr<engine::Browser> m_browser;
+    // The page is in its own full screen.
+    bool m_pageFullScreen = false;
+    // The window was in full screen already when the page entered its own, and stays there
+    // when the page leaves it.
+    bool m_fullScreenBeforePage = false;
 };
 
 }  // namespace parvex

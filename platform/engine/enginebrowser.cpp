@@ -1,8 +1,11 @@
 #include "platform/engine/enginebrowser.h"
 
 #include "platform/engine/enginecontext.h"
+#include "platform/engine/keywatcher.h"
 #include "platform/engine/webpage.h"
 #include "platform/engine/webview.h"
+
+#include <QWebEngineSettings>
 
 namespace parvex::engine {
 
@@ -13,6 +16,7 @@ EngineBrowser::EngineBrowser(QWidget *parent, BrowserClient *client, const QStri
     // persistent default profile.
     auto *page = new WebPage(EngineContext::Instance()->Profile(), this, client, m_view);
     m_view->setPage(page);
+    new KeyWatcher(m_view, this, client);
     m_view->load(QUrl(url));
 }
 
@@ -34,6 +38,22 @@ void EngineBrowser::LoadUrl(const QString &url)
 void EngineBrowser::StopLoad()
 {
     m_view->stop();
+}
+
+void EngineBrowser::Reload()
+{
+    m_view->triggerPageAction(QWebEnginePage::Reload);
+}
+
+void EngineBrowser::ExitFullscreen()
+{
+    m_view->triggerPageAction(QWebEnginePage::ExitFullScreen);
+}
+
+void EngineBrowser::SetFullscreenSupported(bool supported)
+{
+    m_view->page()->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled,
+                                             supported);
 }
 
 }  // namespace parvex::engine

@@ -16,6 +16,9 @@ public:
     QWidget *View() override;
     void LoadUrl(const QString &url) override;
     void StopLoad() override;
+    void Reload() override;
+    void ExitFullscreen() override;
+    void SetFullscreenSupported(bool supported) override;
 
 private:
     QPointer<WebView> m_view;

@@ -1,6 +1,7 @@
 #include "platform/engine/webpage.h"
 
 #include "platform/engine/enginecontext.h"
+#include "platform/engine/pagerequests.h"
 #include "platform/popupdisposition.h"
 
 #include <QTimer>
@@ -30,6 +31,7 @@ WebPage::WebPage(QWebEngineProfile *profile, Browser *browser, BrowserClient *cl
                  QObject *parent)
     : QWebEnginePage(profile, parent), m_browser(browser), m_client(client)
 {
+    new PageRequests(this, browser, client);
 }
 
 WebPage::DialogAnswer WebPage::AskClient(const QUrl &securityOrigin, DialogType type,
