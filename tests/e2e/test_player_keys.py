@@ -173,5 +173,166 @@ class FullScreenTest(PlayerTestCase):
         self.assertEqual(self.log.matching('/beacon/fullscreenchange'), [])
 
 
+class PointerLockTest(PlayerTestCase):
+
+    def click_pad(self, window, layout, offset):
+        self.display.click(*self.page_point(window, layout.data['pad'], offset))
+
+    def test_game_page_of_the_portal_captures_the_mouse_until_escape(self):
+        window, layout = self.open_game()
+        since = time.monotonic()
+        self.click_pad(window, layout, GAME_BROWSER_OFFSET)
+        self.assertTrue(self.after('pointerlockchange', since).data['locked'])
+        since = time.monotonic()
+        self.display.key(window.id, 'Escape')
+        self.assertFalse(self.after('pointerlockchange', since).data['locked'])
+        self.assertEqual(self.log.matching('/beacon/pointerlockerror'), [])
+
+    def test_mouse_capture_is_refused_elsewhere(self):
+        other_game = page(script=f"location.replace('https://{OTHER_HOST}/Parv/game');")
+        for where in ('home window', 'game window, page of another origin'):
+            with self.subTest(where=where):
+                self.fresh_world()
+                if where == 'home window':
+                    window, layout = self.open_home()
+                    offset = (0, 0)
+                else:
+                    window, _ = self.open_game(other_game,
+                                               {(OTHER_HOST, '/Parv/game'): player_page()})
+                    layout = self.log.beacon('layout', 60, where=lambda r: r.host == OTHER_HOST)
+                    offset = GAME_BROWSER_OFFSET
+                since = time.monotonic()
+                self.click_pad(window, layout, offset)
+                self.after('pointerlockerror', since)
+                self.assertEqual(self.log.matching('/beacon/pointerlockchange'), [])
+
+
+# What a page asks for, and how the engine tells it the answer; each runs on the same click.
+PERMISSION_REQUESTS = """
+function outcome(promise) {
+  return promise.then(function (value) { return 'resolved ' + value; },
+                      function (error) { return 'rejected ' + error.name; });
+}
+function media(constraints) {
+  return outcome(navigator.mediaDevices.getUserMedia(constraints).then(function () {
+    return 'a stream';
+  }));
+}
+function screen(constraints) {
+  return outcome(navigator.mediaDevices.getDisplayMedia(constraints).then(function () {
+    return 'a stream';
+  }));
+}
+var requests = {
+  location: function () {
+    return new Promise(function (answer) {
+      navigator.geolocation.getCurrentPosition(function () { answer('a position'); },
+                                               function (e) { answer('error ' + e.code); });
+    });
+  },
+  notifications: function () { return outcome(Notification.requestPermission()); },
+  microphone: function () { return media({audio: true}); },
+  camera: function () { return media({video: true}); },
+  'camera and microphone': function () { return media({audio: true, video: true}); },
+  'screen capture': function () { return screen({video: true}); },
+  'screen and audio capture': function () { return screen({video: true, audio: true}); },
+  midi: function () { return outcome(navigator.requestMIDIAccess({sysex: true})); },
+  'persistent storage': function () { return outcome(navigator.storage.persist()); },
+  'storage quota': function () {
+    return new Promise(function (answer) {
+      navigator.webkitPersistentStorage.requestQuota(1 << 30,
+          function (bytes) { answer('granted ' + bytes); },
+          function (e) { answer('error ' + e.name); });
+    });
+  },
+  clipboard: function () { return outcome(navigator.clipboard.readText()); },
+};
+document.getElementById('ask').addEventListener('click', function () {
+  Object.keys(requests).forEach(function (name) {
+    var asked = performance.now();
+    requests[name]().then(function (answer) {
+      beacon('answered', {name: name, answer: answer,
+                          ms: Math.round(performance.now() - asked)});
+    });
+  });
+});
+"""
+
+# Each request and the answer that refuses it.
+REFUSED = {
+    'location': 'error 1',                                     # PERMISSION_DENIED
+    'notifications': 'resolved denied',
+    'microphone': 'rejected NotAllowedError',
+    'camera': 'rejected NotAllowedError',
+    'camera and microphone': 'rejected NotAllowedError',
+    'screen capture': 'rejected NotAllowedError',
+    'screen and audio capture': 'rejected NotAllowedError',
+    'midi': 'rejected SecurityError',
+    'persistent storage': 'resolved false',
+    'storage quota': 'granted 0',
+    'clipboard': 'rejected NotAllowedError',
+}
+
+# Devices that stand in for a camera and a microphone, so that asking for them reaches the
+# client's answer instead of failing for want of a device.
+FAKE_DEVICES = {'QTWEBENGINE_CHROMIUM_FLAGS': '--use-fake-device-for-media-stream'}
+
+
+def asking_page():
+    return page(title='Asking page', body="""
+    <div id="ask" class="target" style="left:40px;top:60px">ask</div>""",
+                script=_LAYOUT + PERMISSION_REQUESTS)
+
+
+class PermissionTest(PlayerTestCase):
+
+    def test_every_request_is_answered_as_refused_in_both_windows(self):
+        for where in ('home window', 'game window'):
+            with self.subTest(where=where):
+                self.fresh_world()
+                if where == 'home window':
+                    window, layout = self.open_home(asking_page(), env=FAKE_DEVICES)
+                    offset = (0, 0)
+                else:
+                    window, layout = self.open_game(asking_page(), env=FAKE_DEVICES)
+                    offset = GAME_BROWSER_OFFSET
+                self.display.click(*self.page_point(window, layout.data['ask'], offset))
+                answers, waited = {}, {}
+
+                def all_answered():
+                    for r in self.log.matching('/beacon/answered'):
+                        answers[r.data['name']] = r.data['answer']
+                        waited[r.data['name']] = r.data['ms']
+                    return len(answers) == len(REFUSED)
+                # A request left unanswered waits for ever; any deadline tells it apart.
+                first_within(all_answered, 20)
+                self.assertEqual(answers, REFUSED, f'answers after (ms): {waited}')
+
+
+class ReloadTest(PlayerTestCase):
+
+    def test_f5_and_ctrl_r_load_the_page_again_in_either_window(self):
+        for where, path in (('home window', LOGIN_PATH), ('game window', GAME_PATH)):
+            with self.subTest(where=where):
+                self.fresh_world()
+                window, _ = self.open_home() if where == 'home window' else self.open_game()
+                for n, keys in enumerate(('F5', 'ctrl+r'), start=2):
+                    self.display.key(window.id, keys)
+                    self.log.wait(path, where=lambda r, n=n: len(self.log.matching(path)) >= n)
+                    self.assertEventually(lambda: len(self.log.matching('/beacon/layout')), n)
+
+    def test_f5_brings_the_login_page_after_the_network_was_down_at_start(self):
+        self.world.serve_time(harness.time_answer(harness.DEFAULT_INSTANT))
+        client = self.start_client()
+        window = client.wait_home_window()
+        # Nothing listens for the portal: the login page fails at once.
+        self.assertIsNone(first_within(lambda: self.log.matching(LOGIN_PATH), 2))
+        self.world.serve_portal({LOGIN_PATH: player_page()})
+        self.display.key(window.id, 'F5')
+        loaded = self.log.beacon('layout', timeout=30)
+        self.assertEqual(loaded.host, PORTAL_HOST)
+        self.assertEqual(len(self.log.matching(LOGIN_PATH)), 1)
+
+
 if __name__ == '__main__':
     harness.main()
