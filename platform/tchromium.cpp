@@ -29,6 +29,8 @@ void TChromium::CreateBrowser()
     window()->installEventFilter(this);
     LayOutView();
     m_browser->View()->show();
+    if (isVisible())
+        SupportFullScreen();
 }
 
 void TChromium::LayOutView()
@@ -84,8 +86,13 @@ void TChromium::SetWindowFullScreen(bool on)
 void TChromium::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // Pages can ask for anything only once they are seen, and by then the window has bound
-    // its handlers.
+    SupportFullScreen();
+}
+
+void TChromium::SupportFullScreen()
+{
+    // A page can ask for anything only once it is seen, and by then the window has bound its
+    // handlers.
     if (m_browser)
         m_browser->SetFullscreenSupported(static_cast<bool>(OnFullscreenRequest));
 }

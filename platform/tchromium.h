@@ -7,9 +7,10 @@
 
 namespace parvex {
 
-// The browser control: holds one engine browser whose view fills it. Its browser is created
-// when the window's layout has been loaded and starts on DefaultUrl. A failure escaping one of
-// its event handlers never reaches the engine: it goes to the application's failure handling.
+// The browser control: holds one engine browser whose view fills it, or the whole window while
+// that is full screen. Its browser is created when the window's layout has been loaded and
+// starts on DefaultUrl. A failure escaping one of its event handlers never reaches the engine:
+// it goes to the application's failure handling.
 class TChromium : public QWidget, private engine::BrowserClient {
     Q_OBJECT
     Q_PROPERTY(QString DefaultUrl MEMBER DefaultUrl)
@@ -76,6 +77,7 @@ protected:
 private:
     void CreateBrowser();
     void LayOutView();
+    void SupportFullScreen();
     void SetWindowFullScreen(bool on);
 
     // engine::BrowserClient
