@@ -105,8 +105,10 @@ void TChromium::resizeEvent(QResizeEvent *event)
 
 bool TChromium::eventFilter(QObject *watched, QEvent *event)
 {
+    // The view is laid out again when the window manager has resized the window, not when the
+    // state changes: a view resized in between, still at the old size, leaves the engine's page
+    // at its full-screen size for good now and then.
     if (watched == window() && event->type() == QEvent::WindowStateChange) {
-        LayOutView();
         // A page's full screen never outlives its window's, however the window left it.
         if (!FullScreen() && m_pageFullScreen) {
             m_fullScreenBeforePage = false;

@@ -110,7 +110,7 @@ class FullScreenTest(PlayerTestCase):
                                                                 r.data['height']) == SCREEN)
         return resized
 
-    def wait_designed(self, window):
+    def wait_designed(self, window, since):
         """Back to its designed client size, centred as it was, out of full screen."""
         self.assertEventually(lambda: FULLSCREEN in self.display.wm_state(window.id), False,
                               msg='the window stayed full screen')
@@ -118,6 +118,14 @@ class FullScreenTest(PlayerTestCase):
                               GAME_CLIENT_SIZE)
         geometry = self.display.geometry(window.id)
         self.assertEqual(geometry.outer[:2], geometry.centred_origin(), geometry)
+        self.wait_page_fits(GAME_CLIENT_SIZE, since)
+
+    def wait_page_fits(self, client_size, since):
+        """The game page is as large as the browser laid out in a client area of that size: it
+        does not stay at its full-screen size."""
+        browser = (client_size[0] + 1, client_size[1] - GAME_BROWSER_OFFSET[1] + 1)
+        self.after('resized', since,
+                   where=lambda r: (r.data['width'], r.data['height']) == browser)
 
     def test_page_full_screen_fills_the_screen_until_escape_f11_or_the_page_ends_it(self):
         window, _ = self.open_game()
@@ -137,7 +145,7 @@ class FullScreenTest(PlayerTestCase):
                 else:
                     self.display.key(window.id, leave)
                 self.assertFalse(self.after('fullscreenchange', since).data['full'])
-                self.wait_designed(window)
+                self.wait_designed(window, since)
                 self.assertIsNone(first_within(lambda: self.log.matching('/beacon/keydown'), 0.5),
                                   'the page saw the key that ended its full screen')
 
@@ -154,10 +162,42 @@ class FullScreenTest(PlayerTestCase):
         self.assertIsNone(first_within(lambda: FULLSCREEN not in self.display.wm_state(window.id),
                                        1), 'Escape ended the full screen F11 began')
 
+        # The page's own full screen inside it ends with Escape, and F11's stays.
+        since = time.monotonic()
+        self.display.click(*self.page_point(window, resized.data['full'], (0, 0)))
+        self.assertTrue(self.after('fullscreenchange', since).data['full'])
+        since = time.monotonic()
+        self.display.key(window.id, 'Escape')
+        self.assertFalse(self.after('fullscreenchange', since).data['full'])
+        self.assertIsNone(first_within(lambda: FULLSCREEN not in self.display.wm_state(window.id),
+                                       1), 'the page took the full screen F11 began with it')
+
+        since = time.monotonic()
         self.display.key(window.id, 'F11')
-        self.wait_designed(window)
+        self.wait_designed(window, since)
         self.assertEqual([r.data['key'] for r in self.log.matching('/beacon/keydown')],
-                         ['Escape'], 'the page saw F11')
+                         ['Escape'], 'the page saw F11, or the Escape that ended its full screen')
+
+    def test_leaving_full_screen_puts_a_moved_window_back_as_the_player_left_it(self):
+        window, _ = self.open_game()
+        self.display.move(window.id, 60, 40)
+        self.display.resize(window.id, 900, 560)
+        self.assertEventually(lambda: self.display.geometry(window.id).client_size, (900, 560))
+        placed = self.display.geometry(window.id)
+        for enter, leave in (('button', 'Escape'), ('F11', 'F11')):
+            with self.subTest(enter=enter, leave=leave):
+                since = time.monotonic()
+                if enter == 'button':
+                    self.press_full_screen_button(window)
+                else:
+                    self.display.key(window.id, enter)
+                self.wait_full_screen(window, since)
+                since = time.monotonic()
+                self.display.key(window.id, leave)
+                self.assertEventually(lambda: FULLSCREEN in self.display.wm_state(window.id),
+                                      False, msg='the window stayed full screen')
+                self.assertEventually(lambda: self.display.geometry(window.id), placed)
+                self.wait_page_fits(placed.client_size, since)
 
     def test_home_window_refuses_full_screen(self):
         window, _ = self.open_home()
@@ -186,6 +226,19 @@ class PointerLockTest(PlayerTestCase):
         since = time.monotonic()
         self.display.key(window.id, 'Escape')
         self.assertFalse(self.after('pointerlockchange', since).data['locked'])
+
+        # In full screen, one Escape ends both, as in a browser.
+        since = time.monotonic()
+        self.display.click(*self.page_point(window, layout.data['full'], GAME_BROWSER_OFFSET))
+        full = self.after('resized', since, where=lambda r: r.data['fullscreen'])
+        self.assertEventually(lambda: self.display.geometry(window.id).outer, (0, 0) + SCREEN)
+        since = time.monotonic()
+        self.display.click(*self.page_point(window, full.data['pad'], (0, 0)))
+        self.assertTrue(self.after('pointerlockchange', since).data['locked'])
+        since = time.monotonic()
+        self.display.key(window.id, 'Escape')
+        self.assertFalse(self.after('pointerlockchange', since).data['locked'])
+        self.assertFalse(self.after('fullscreenchange', since).data['full'])
         self.assertEqual(self.log.matching('/beacon/pointerlockerror'), [])
 
     def test_mouse_capture_is_refused_elsewhere(self):
