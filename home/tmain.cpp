@@ -33,6 +33,12 @@ TMain::TMain()
         std::bind(&TMain::Chrome_HomePermissionRequest, this, _1, _2, _3, _4, _5);
 }
 
+TMain::~TMain()
+{
+    if (Main == this)
+        Main = nullptr;
+}
+
 void TMain::FormCreate(QObject *)
 {
     CentreOnScreen();
@@ -66,6 +72,10 @@ void TMain::Chrome_HomeJsdialog(QObject *, engine::Browser &, const QString &ori
 {
     Result = true;
     suppressMessage = false;
+    // Once the game window is shown the home page is put away for good: whatever it still
+    // raises before it is discarded does nothing, and one run opens one game.
+    if (m_handedOver)
+        return;
     if (!IsSameOrigin(originUrl, QString::fromUtf8(settings::PortalBaseUrl)))
         return;
     try {
@@ -90,9 +100,11 @@ void TMain::StartGame(const QString &messageText)
     PlayGameVeltrion->Title = caption;
     PlayGameVeltrion->CallWeb();
     PlayGameVeltrion->Show();
+    m_handedOver = true;
     if (engine::Browser *browser = Chrome_Home->Browser())
         browser->StopLoad();
     Chrome_Home->Hide();
+    Chrome_Home->Discard();
 }
 
 void TMain::PutAway()

@@ -89,6 +89,10 @@ public:
     // Whether pages may ask for their full screen at all. Off, as it starts, the engine turns
     // such requests down itself at once, without asking the client.
     virtual void SetFullscreenSupported(bool supported) = 0;
+    // Discards the page of a browser that is no longer shown: its scripts stop for good and
+    // its memory is freed. Done once the current event is over, since the page itself may be
+    // the one calling.
+    virtual void Discard() = 0;
 };
 
 // What the engine asks of the application about one browser. Called on the UI thread; an

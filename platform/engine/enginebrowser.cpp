@@ -5,6 +5,7 @@
 #include "platform/engine/webpage.h"
 #include "platform/engine/webview.h"
 
+#include <QTimer>
 #include <QWebEngineSettings>
 
 namespace parvex::engine {
@@ -54,6 +55,16 @@ void EngineBrowser::SetFullscreenSupported(bool supported)
 {
     m_view->page()->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled,
                                              supported);
+}
+
+void EngineBrowser::Discard()
+{
+    // The engine discards only a page that is not visible.
+    QTimer::singleShot(0, m_view, [view = m_view] {
+        QWebEnginePage *page = view->page();
+        page->setVisible(false);
+        page->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
+    });
 }
 
 }  // namespace parvex::engine

@@ -19,6 +19,7 @@ public:
     void Reload() override;
     void ExitFullscreen() override;
     void SetFullscreenSupported(bool supported) override;
+    void Discard() override;
 
 private:
     QPointer<WebView> m_view;

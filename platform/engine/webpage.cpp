@@ -4,6 +4,7 @@
 #include "platform/engine/pagerequests.h"
 #include "platform/popupdisposition.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -24,6 +25,16 @@ public:
     bool success = false;
     QString userInput;
 };
+
+// The leave-page question of a page's beforeunload handler reaches the page as a confirm, but
+// with a fixed text of Qt's own instead of one from the page. It is no dialog of the page's:
+// the engine asks it, and the page navigates on only when the user agrees.
+bool isLeavePageQuestion(const QString &msg)
+{
+    return msg == QCoreApplication::translate(
+                      "QWebEnginePage", "Are you sure you want to leave this page? Changes that "
+                                        "you made may not be saved.");
+}
 
 }  // namespace
 
@@ -58,6 +69,8 @@ void WebPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
 
 bool WebPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
 {
+    if (isLeavePageQuestion(msg))
+        return QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
     const DialogAnswer answer = AskClient(securityOrigin, DialogType::Confirm, msg, QString());
     if (!answer.takenOver && !answer.suppressed)
         return QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
