@@ -9,6 +9,18 @@
 
 namespace parvex {
 
+namespace platform {
+
+// A control with work to do once its window is built from its layout: a browser control makes
+// its browser then.
+class LayoutControl {
+public:
+    virtual ~LayoutControl() = default;
+    virtual void Loaded() = 0;
+};
+
+}  // namespace platform
+
 // Where a window of `size` starts so as to stand centred in `screen`: the odd pixel, if any,
 // goes to the right or bottom, and the division truncates toward zero as integers do.
 constexpr int CentredStart(int screen, int size)
@@ -63,9 +75,13 @@ public:
     // Runs when the window is asked to close; clearing CanClose refuses the close.
     std::function<void(QObject *Sender, bool &CanClose)> OnCloseQuery;
 
+signals:
+    // The window was closed: asked, and not refused.
+    void closed();
+
 protected:
-    // Builds the window from its generated layout, then lays out its controls and creates
-    // their browsers.
+    // Builds the window from its generated layout, then lays out its controls and tells those
+    // that wait for it (the browsers are made then).
     template <class Ui>
     void LoadLayout(Ui &ui)
     {
@@ -92,7 +108,7 @@ private:
     void ReadSizeLimits();
     void ReadAnchors();
     void LearnFrame();
-    void CreateBrowsers();
+    void LayoutLoaded();
     QSize ClampOuter(QSize outer) const;
     QRect Bounds() const;
     void SetBounds(QRect bounds);

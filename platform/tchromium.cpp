@@ -1,6 +1,6 @@
 #include "platform/tchromium.h"
 
-#include "platform/application.h"
+#include "platform/guard.h"
 #include "platform/enginehost.h"
 
 #include <QEvent>
@@ -129,7 +129,7 @@ void TChromium::onBeforeContextMenu(engine::Browser &browser,
                                     engine::MenuModel &model)
 {
     if (OnBeforeContextMenu)
-        Guarded(this, [&] { OnBeforeContextMenu(this, browser, params, model); });
+        guarded(this, [&] { OnBeforeContextMenu(this, browser, params, model); });
 }
 
 bool TChromium::onJsdialog(engine::Browser &browser, const QString &originUrl,
@@ -139,7 +139,7 @@ bool TChromium::onJsdialog(engine::Browser &browser, const QString &originUrl,
 {
     bool result = false;
     if (OnJsdialog)
-        Guarded(this, [&] {
+        guarded(this, [&] {
             OnJsdialog(this, browser, originUrl, QString(), dialogType, messageText,
                        defaultPromptText, callback, suppressMessage, result);
         });
@@ -151,7 +151,7 @@ bool TChromium::onBeforePopup(engine::Browser &browser, const QString &targetUrl
 {
     bool result = false;
     if (OnBeforePopup)
-        Guarded(this, [&] {
+        guarded(this, [&] {
             OnBeforePopup(this, browser, targetUrl, targetDisposition, userGesture, result);
         });
     return result;
@@ -161,7 +161,7 @@ bool TChromium::onDragEnter(engine::Browser &browser, const engine::DragData &dr
 {
     bool result = false;
     if (OnDragEnter)
-        Guarded(this, [&] { OnDragEnter(this, browser, dragData, mask, result); });
+        guarded(this, [&] { OnDragEnter(this, browser, dragData, mask, result); });
     return result;
 }
 
@@ -169,7 +169,7 @@ bool TChromium::onPreKeyEvent(engine::Browser &browser, const engine::KeyEvent &
 {
     bool result = false;
     if (OnPreKeyEvent)
-        Guarded(this, [&] { OnPreKeyEvent(this, browser, event, result); });
+        guarded(this, [&] { OnPreKeyEvent(this, browser, event, result); });
     return result;
 }
 
@@ -184,7 +184,7 @@ bool TChromium::onFullscreenModeChange(engine::Browser &browser, bool fullscreen
     }
     bool result = false;
     if (OnFullscreenRequest)
-        Guarded(this, [&] { OnFullscreenRequest(this, browser, result); });
+        guarded(this, [&] { OnFullscreenRequest(this, browser, result); });
     if (result) {
         if (!m_pageFullScreen)
             m_fullScreenBeforePage = FullScreen();
@@ -199,7 +199,7 @@ bool TChromium::onPermissionRequest(engine::Browser &browser, const QString &sec
 {
     bool result = false;
     if (OnPermissionRequest)
-        Guarded(this, [&] {
+        guarded(this, [&] {
             OnPermissionRequest(this, browser, securityOrigin, permission, result);
         });
     return result;
