@@ -13,18 +13,17 @@ TPlayGameVeltrion::TPlayGameVeltrion()
     LoadLayout(ui);
     Chrome_Game = ui.Chrome_Game;
 
-    using namespace std::placeholders;
-    OnCreate = std::bind(&TPlayGameVeltrion::FormCreate, this, _1);
-    OnShow = std::bind(&TPlayGameVeltrion::FormShow, this, _1);
-    OnCloseQuery = std::bind(&TPlayGameVeltrion::FormCloseQuery, this, _1, _2);
+    using platform::handler;
+    OnCreate = handler(this, &TPlayGameVeltrion::FormCreate);
+    OnShow = handler(this, &TPlayGameVeltrion::FormShow);
+    OnCloseQuery = handler(this, &TPlayGameVeltrion::FormCloseQuery);
     Chrome_Game->OnBeforeContextMenu =
-        std::bind(&TPlayGameVeltrion::Chrome_GameBeforeContextMenu, this, _1, _2, _3, _4);
-    Chrome_Game->OnPreKeyEvent =
-        std::bind(&TPlayGameVeltrion::Chrome_GamePreKeyEvent, this, _1, _2, _3, _4);
+        handler(this, &TPlayGameVeltrion::Chrome_GameBeforeContextMenu);
+    Chrome_Game->OnPreKeyEvent = handler(this, &TPlayGameVeltrion::Chrome_GamePreKeyEvent);
     Chrome_Game->OnFullscreenRequest =
-        std::bind(&TPlayGameVeltrion::Chrome_GameFullscreenRequest, this, _1, _2, _3);
+        handler(this, &TPlayGameVeltrion::Chrome_GameFullscreenRequest);
     Chrome_Game->OnPermissionRequest =
-        std::bind(&TPlayGameVeltrion::Chrome_GamePermissionRequest, this, _1, _2, _3, _4, _5);
+        handler(this, &TPlayGameVeltrion::Chrome_GamePermissionRequest);
 }
 
 TPlayGameVeltrion::~TPlayGameVeltrion()

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QWidget>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace parvex {
@@ -18,6 +19,15 @@ public:
     virtual ~LayoutControl() = default;
     virtual void Loaded() = 0;
 };
+
+// An event handler that calls `method` on `object` with the event's own arguments, so that a
+// window binds its handlers the way it names them: OnCreate = handler(this, &TMain::FormCreate).
+// The compiler checks that the method takes exactly what the event passes.
+template <class Object, class... Args>
+auto handler(Object *object, void (Object::*method)(Args...))
+{
+    return [object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); };
+}
 
 }  // namespace platform
 
