@@ -45,11 +45,19 @@ class DesktopTest(ClientTestCase):
         self.assertEqual(client.exit_code(), 0)
 
     def test_windows_keep_their_designed_size_and_stay_centred_at_a_scale_factor(self):
-        for factor in (2, 1.5):
-            with self.subTest(factor=factor):
+        # The factor comes from the user's environment, or from the desktop's scaling, which
+        # desktops hand to X11 programs as the Xft.dpi resource (96 per 100%).
+        for case, env, dpi, factor in (('QT_SCALE_FACTOR=2', {'QT_SCALE_FACTOR': '2'}, None, 2),
+                                       ('QT_SCALE_FACTOR=1.5', {'QT_SCALE_FACTOR': '1.5'}, None,
+                                        1.5),
+                                       ('desktop at 200%', {}, 192, 2)):
+            with self.subTest(case):
                 self.fresh_world()
+                if dpi:
+                    self.display.run('xprop', '-root', '-f', 'RESOURCE_MANAGER', '8s', '-set',
+                                     'RESOURCE_MANAGER', f'Xft.dpi:\t{dpi}\n')
                 self.serve({LOGIN_PATH: LOGIN_PAGE, GAME_PATH: page(title='Game 42')})
-                client = self.start_client(env={'QT_SCALE_FACTOR': str(factor)})
+                client = self.start_client(env=env)
                 home = client.wait_window(HOME_TITLE)
                 self.assertEventually(lambda: self.display.pixel(*self.client_centre(home)),
                                       PAGE_COLOUR, timeout=60)
