@@ -264,6 +264,9 @@ class PackageTest(ClientTestCase):
         self.log.wait(LOGIN_PATH, host=PORTAL_HOST, timeout=60)
         window = client.wait_home_window()
         self.assertEqual(os.readlink(f'/proc/{client.process.pid}/exe'), f'{INSTALL_DIR}/parvex')
+        with open(f'/proc/{client.process.pid}/maps') as maps:
+            self.assertIn(f'{INSTALL_DIR}/libparvex-engine.so', maps.read(),
+                          'the engine library was not taken from beside the executable')
         self.assertEqual(self.display.geometry(window.id).outer[2:], HOME_OUTER_SIZE)
         self.assertEventually(lambda: self.display.pixel(*self.client_centre(window)),
                               PAGE_COLOUR, msg='the login page is not what the window shows')
