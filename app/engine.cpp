@@ -46,28 +46,34 @@ const engine::EntryPoints &BrowserEngine::Load()
     if (m_library)
         return m_entry;
     platform::MaskFloatingPointExceptions();
-    m_library = std::make_unique<platform::SharedLibrary>(m_directory + LibraryName);
-    LookUpEntryPoints();
-    if (!m_entry.initialize(EngineSettings(m_directory)))
+    // Kept only once it has everything: a library that lacks an entry point is let go again, so
+    // that every later attempt fails the same way instead of handing out null entry points.
+    auto library = std::make_unique<platform::SharedLibrary>(m_directory + LibraryName);
+    const engine::EntryPoints entry = LookUpEntryPoints(*library);
+    if (!entry.initialize(EngineSettings(m_directory)))
         throw Abort();  // a secondary process: the engine has done its work there
+    m_library = std::move(library);
+    m_entry = entry;
     m_initialized = true;
     return m_entry;
 }
 
-void BrowserEngine::LookUpEntryPoints()
+engine::EntryPoints BrowserEngine::LookUpEntryPoints(const platform::SharedLibrary &library)
 {
-    auto lookUp = [this](const char *name) {
-        void *address = m_library->Resolve(name);
+    auto lookUp = [&library](const char *name) {
+        void *address = library.Resolve(name);
         if (!address)
             throw Failure("Invalid CEF Library version");
         return address;
     };
-    m_entry.initialize = reinterpret_cast<engine::InitializeFn>(lookUp(engine::InitializeEntry));
-    m_entry.createBrowser =
+    engine::EntryPoints entry;
+    entry.initialize = reinterpret_cast<engine::InitializeFn>(lookUp(engine::InitializeEntry));
+    entry.createBrowser =
         reinterpret_cast<engine::CreateBrowserFn>(lookUp(engine::CreateBrowserEntry));
-    m_entry.singleProcess =
+    entry.singleProcess =
         reinterpret_cast<engine::SingleProcessFn>(lookUp(engine::SingleProcessEntry));
-    m_entry.shutdown = reinterpret_cast<engine::ShutdownFn>(lookUp(engine::ShutdownEntry));
+    entry.shutdown = reinterpret_cast<engine::ShutdownFn>(lookUp(engine::ShutdownEntry));
+    return entry;
 }
 
 void BrowserEngine::Shutdown()
@@ -75,6 +81,7 @@ void BrowserEngine::Shutdown()
     if (m_initialized)
         m_entry.shutdown();
     m_initialized = false;
+    m_entry = {};
     m_library.reset();
 }
 

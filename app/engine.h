@@ -32,7 +32,7 @@ public:
     static constexpr char LibraryName[] = "libparvex-engine.so";
 
 private:
-    void LookUpEntryPoints();
+    static engine::EntryPoints LookUpEntryPoints(const platform::SharedLibrary &library);
 
     QString m_directory;
     std::unique_ptr<platform::SharedLibrary> m_library;

@@ -23,7 +23,8 @@ int Parvex(int argc, char **argv)
     // Made after the application object, so that on every way out the engine is shut down
     // while the toolkit is still there.
     BrowserEngine engine(directory);
-    platform::SetEngineLoader([&engine]() -> const engine::EntryPoints & { return engine.Load(); });
+    const platform::ScopedEngineLoader loader(
+        [&engine]() -> const engine::EntryPoints & { return engine.Load(); });
 
     Application->Initialize();
     Application->Title = QStringLiteral("VELTRION");
@@ -34,6 +35,9 @@ int Parvex(int argc, char **argv)
         return 0;
     } catch (const std::exception &e) {
         platform::ShowApplicationErrorBox(e);
+        return 1;
+    } catch (...) {
+        platform::ShowApplicationErrorBox(Failure("Unknown failure"));
         return 1;
     }
     Application->OnException = [](QObject *Sender, const std::exception &E) {

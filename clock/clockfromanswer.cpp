@@ -9,7 +9,8 @@ void setClockFromAnswer(const QString &answer)
 {
     if (answer.isEmpty())
         return;
-    platform::SetSystemTime(systemTimeFromUnix(readUnixTime(answer)));
+    if (const auto instant = readUnixTime(answer))
+        platform::SetSystemTime(*instant);
 }
 
 }  // namespace parvex::clock

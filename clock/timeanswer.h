@@ -3,16 +3,21 @@
 
 #include <QString>
 
-#include <cstdint>
+#include <chrono>
+#include <optional>
 
 namespace parvex::clock {
 
-// The first top-level "unixtime" of the time service's answer, in whole seconds since 1970 UTC.
-// Throws InvalidCast when the answer is JSON but no object, ConvertError when the value is no
-// integer the clock can be set to, and a Failure when the answer is no JSON or lacks the member.
-std::int64_t readUnixTime(const QString &answer);
+// The instants the clock is ever set to: from 2026-01-01 00:00:00 UTC up to, not including,
+// 2200-01-01 00:00:00 UTC. Outside them an answer comes from a broken or hostile service: 1970
+// would make every certificate on the machine "not yet valid".
+inline constexpr platform::UnixSeconds kEarliestInstant{std::chrono::seconds{1767225600}};
+inline constexpr platform::UnixSeconds kEndOfInstants{std::chrono::seconds{7258118400}};
 
-// The UTC calendar record of a count of seconds since 1970, with zero milliseconds.
-platform::SystemTime systemTimeFromUnix(std::int64_t seconds);
+// The first top-level "unixtime" of the time service's answer, when it is a plausible instant;
+// nothing when it is an integer outside that range. Throws InvalidCast when the answer is JSON
+// but no object, ConvertError when the value is no integer, and a Failure when the answer is no
+// JSON or lacks the member.
+std::optional<platform::UnixSeconds> readUnixTime(const QString &answer);
 
 }  // namespace parvex::clock

@@ -4,27 +4,36 @@
 
 namespace parvex::clock {
 
+namespace {
+
+std::string written(const nlohmann::json &value)
+{
+    return value.dump();
+}
+
+}  // namespace
+
 bool UnixTimeReader::null()
 {
-    scalar(nullptr);
+    scalar(nullptr, "null");
     return true;
 }
 
 bool UnixTimeReader::boolean(bool value)
 {
-    scalar(value);
+    scalar(value, value ? "true" : "false");
     return true;
 }
 
 bool UnixTimeReader::number_integer(number_integer_t value)
 {
-    scalar(value);
+    scalar(value, std::to_string(value));
     return true;
 }
 
 bool UnixTimeReader::number_unsigned(number_unsigned_t value)
 {
-    scalar(value);
+    scalar(value, std::to_string(value));
     return true;
 }
 
@@ -36,28 +45,38 @@ bool UnixTimeReader::number_float(number_float_t value, const string_t &text)
 
 bool UnixTimeReader::string(string_t &value)
 {
-    scalar(std::move(value));
+    if (m_open.empty()) {
+        // Only a string inside a container needs its written form; the member's own text is
+        // its content, so it is not copied.
+        scalar(std::move(value), std::string());
+        return true;
+    }
+    // Rendering a long string only to cut it again would cost its whole length.
+    const std::size_t room = kRenderedBytes + 1;
+    scalar(nullptr, written(nlohmann::json(value.size() > room ? value.substr(0, room) : value)));
     return true;
 }
 
-bool UnixTimeReader::binary(binary_t &value)
+bool UnixTimeReader::binary(binary_t &)
 {
-    scalar(nlohmann::json::binary(std::move(value)));
+    scalar(nullptr, "<binary>");
     return true;
 }
 
 bool UnixTimeReader::start_object(std::size_t)
 {
-    open(nlohmann::json::object());
+    open('}');
     return true;
 }
 
 bool UnixTimeReader::key(string_t &name)
 {
-    if (!m_capture.empty())
-        m_capture.back().second = std::move(name);
-    else if (m_depth == 1 && !m_unixTime && name == "unixtime")
+    if (!m_open.empty()) {
+        renderElement(written(nlohmann::json(name)) + ':');
+        m_needsComma = false;
+    } else if (m_depth == 1 && !m_unixTime && name == "unixtime") {
         m_nextIsUnixTime = true;
+    }
     return true;
 }
 
@@ -69,7 +88,7 @@ bool UnixTimeReader::end_object()
 
 bool UnixTimeReader::start_array(std::size_t)
 {
-    open(nlohmann::json::array());
+    open(']');
     return true;
 }
 
@@ -92,44 +111,52 @@ bool UnixTimeReader::startsUnixTime()
     return starts;
 }
 
-void UnixTimeReader::scalar(nlohmann::json value, const std::string &floatText)
+void UnixTimeReader::scalar(nlohmann::json value, const std::string &text)
 {
-    if (!m_capture.empty())
-        addToCapture(std::move(value));
+    if (!m_open.empty())
+        renderElement(text);
     else if (startsUnixTime())
-        m_unixTime = Member{std::move(value), floatText};
+        m_unixTime = Member{std::move(value), text, false};
 }
 
-void UnixTimeReader::open(nlohmann::json container)
+void UnixTimeReader::open(char closing)
 {
-    const bool isObject = container.is_object();
-    if (!m_capture.empty() || startsUnixTime())
-        m_capture.emplace_back(std::move(container), std::string());
-    else if (m_depth == 0)
-        m_topLevelIsObject = isObject;
+    if (!m_open.empty() || startsUnixTime()) {
+        renderElement(std::string(1, closing == '}' ? '{' : '['));
+        m_needsComma = false;
+        m_open.push_back(closing);
+    } else if (m_depth == 0) {
+        m_topLevelIsObject = closing == '}';
+    }
     ++m_depth;
 }
 
 void UnixTimeReader::close()
 {
     --m_depth;
-    if (m_capture.empty())
+    if (m_open.empty())
         return;
-    nlohmann::json finished = std::move(m_capture.back().first);
-    m_capture.pop_back();
-    if (m_capture.empty())
-        m_unixTime = Member{std::move(finished), std::string()};
-    else
-        addToCapture(std::move(finished));
+    render(std::string(1, m_open.back()));
+    m_needsComma = true;
+    m_open.pop_back();
+    if (m_open.empty()) {
+        m_unixTime = Member{nullptr, std::move(m_rendered), true};
+        m_rendered.clear();
+    }
 }
 
-void UnixTimeReader::addToCapture(nlohmann::json value)
+void UnixTimeReader::renderElement(const std::string &piece)
 {
-    auto &[container, key] = m_capture.back();
-    if (container.is_object())
-        container[key] = std::move(value);
-    else
-        container.push_back(std::move(value));
+    if (m_needsComma)
+        render(",");
+    render(piece);
+    m_needsComma = true;
+}
+
+void UnixTimeReader::render(const std::string &piece)
+{
+    if (m_rendered.size() < kRenderedBytes)
+        m_rendered.append(piece, 0, kRenderedBytes + 1 - m_rendered.size());
 }
 
 }  // namespace parvex::clock

@@ -9,14 +9,22 @@
 namespace parvex::clock {
 
 // SAX handler that walks a whole JSON text and keeps the value of the first member named
-// "unixtime" of the top-level object; the DOM would keep the last duplicate instead.
+// "unixtime" of the top-level object; the DOM would keep the last duplicate instead. Nothing
+// here recurses, and an object or array value is kept only as a short rendering, so that no
+// answer, however deep or long, costs more than a walk over its text.
 class UnixTimeReader : public nlohmann::json_sax<nlohmann::json> {
 public:
     struct Member {
+        // The value when it is a scalar; null for an object or array.
         nlohmann::json value;
-        // A number with a fraction or an exponent exactly as the answer wrote it.
-        std::string floatText;
+        // How the value reads in a message: a number with a fraction or an exponent exactly as
+        // the answer wrote it, or an object or array as compact JSON, possibly cut short.
+        std::string text;
+        bool isContainer = false;
     };
+
+    // How much of an object or array value is rendered at most, in bytes.
+    static constexpr std::size_t kRenderedBytes = 1024;
 
     bool wasJson() const { return m_wasJson; }
     bool topLevelIsObject() const { return m_topLevelIsObject; }
@@ -39,21 +47,24 @@ public:
                      const nlohmann::detail::exception &error) override;
 
 private:
-    // A member value or array element; floatText is only kept for the member itself.
-    void scalar(nlohmann::json value, const std::string &floatText = {});
-    void open(nlohmann::json container);
+    // A member value or array element, with how it is written.
+    void scalar(nlohmann::json value, const std::string &text);
+    void open(char closing);
     void close();
     // True when the value that starts now is the wanted member's.
     bool startsUnixTime();
-    void addToCapture(nlohmann::json value);
+    void render(const std::string &piece);
+    void renderElement(const std::string &piece);
 
     bool m_wasJson = true;
     bool m_topLevelIsObject = false;
     int m_depth = 0;
     bool m_nextIsUnixTime = false;
-    // The member's value while it is an object or array being read: its containers, innermost
-    // last, each with the key its next member goes under.
-    std::vector<std::pair<nlohmann::json, std::string>> m_capture;
+    // While the member's value is an object or array being read: the closing bracket of each
+    // open container, innermost last, and its rendering so far.
+    std::vector<char> m_open;
+    std::string m_rendered;
+    bool m_needsComma = false;
     std::optional<Member> m_unixTime;
 };
 

@@ -19,6 +19,12 @@ TPlayGameVeltrion::TPlayGameVeltrion()
         std::bind(&TPlayGameVeltrion::Chrome_GameBeforeContextMenu, this, _1, _2, _3, _4);
 }
 
+TPlayGameVeltrion::~TPlayGameVeltrion()
+{
+    if (PlayGameVeltrion == this)
+        PlayGameVeltrion = nullptr;
+}
+
 void TPlayGameVeltrion::CallWeb()
 {
     if (engine::Browser *browser = Chrome_Game->Browser())

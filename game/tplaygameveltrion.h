@@ -11,6 +11,7 @@ class TPlayGameVeltrion : public TForm {
 
 public:
     TPlayGameVeltrion();
+    ~TPlayGameVeltrion() override;
 
     // Loads Link into the game browser when it exists, then captions the window with Title.
     void CallWeb();

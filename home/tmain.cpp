@@ -28,6 +28,12 @@ TMain::TMain()
     Chrome_Home->OnDragEnter = std::bind(&TMain::Chrome_HomeDragEnter, this, _1, _2, _3, _4, _5);
 }
 
+TMain::~TMain()
+{
+    if (Main == this)
+        Main = nullptr;
+}
+
 void TMain::FormCreate(QObject *)
 {
     CentreOnScreen();
@@ -61,6 +67,10 @@ void TMain::Chrome_HomeJsdialog(QObject *, engine::Browser &, const QString &ori
 {
     Result = true;
     suppressMessage = false;
+    // Once the game window is shown the home page is put away for good: whatever it still
+    // raises before it is discarded does nothing, and one run opens one game.
+    if (m_handedOver)
+        return;
     if (!IsSameOrigin(originUrl, QString::fromUtf8(settings::PortalBaseUrl)))
         return;
     try {
@@ -85,9 +95,11 @@ void TMain::StartGame(const QString &messageText)
     PlayGameVeltrion->Title = caption;
     PlayGameVeltrion->CallWeb();
     PlayGameVeltrion->Show();
+    m_handedOver = true;
     if (engine::Browser *browser = Chrome_Home->Browser())
         browser->StopLoad();
     Chrome_Home->Hide();
+    Chrome_Home->Discard();
 }
 
 void TMain::PutAway()

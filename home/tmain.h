@@ -14,6 +14,7 @@ class TMain : public TForm {
 
 public:
     TMain();
+    ~TMain() override;
 
     // The program's failure policy once start-up is done: end, silently.
     void CustomExceptionHandler(QObject *Sender, const std::exception &E);
@@ -28,7 +29,8 @@ private:
     void Chrome_HomeBeforeContextMenu(QObject *Sender, engine::Browser &browser,
                                       const engine::ContextMenuParams &params,
                                       engine::MenuModel &model);
-    // Every dialog is taken over; one raised by the portal itself is a page command.
+    // Every dialog is taken over; one raised by the portal itself, before the game window is
+    // shown, is a page command.
     void Chrome_HomeJsdialog(QObject *Sender, engine::Browser &browser, const QString &originUrl,
                              const QString &acceptLang, engine::DialogType dialogType,
                              const QString &messageText, const QString &defaultPromptText,
@@ -46,6 +48,7 @@ private:
     void PutAway();
 
     Ui::Main ui;
+    bool m_handedOver = false;
 };
 
 extern TMain *Main;

@@ -73,12 +73,8 @@ void TApplication::Adopt(std::unique_ptr<TForm> form)
 
 void TApplication::RunCreateEvent(TForm &form)
 {
-    try {
-        if (form.OnCreate)
-            form.OnCreate(&form);
-    } catch (const std::exception &e) {
-        HandleException(&form, e);
-    }
+    if (form.OnCreate)
+        Guarded(&form, [&form] { form.OnCreate(&form); });
 }
 
 void TApplication::Run()

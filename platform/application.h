@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 class QApplication;
@@ -77,17 +78,21 @@ private:
 
 extern TApplication *Application;
 
-// Runs a handler so that no failure escapes into the toolkit or the engine.
+// Runs a callback into the client's own code so that no failure, of whatever type, escapes into
+// the toolkit or the engine: it goes to the application's failure handling instead. Returns
+// whether the handler ran to its end.
 template <class Handler>
-void Guarded(QObject *sender, Handler &&handler)
+bool Guarded(QObject *sender, Handler &&handler)
 {
     try {
         handler();
+        return true;
     } catch (const std::exception &e) {
         Application->HandleException(sender, e);
     } catch (...) {
         Application->HandleException(sender, std::runtime_error("Unknown failure"));
     }
+    return false;
 }
 
 }  // namespace parvex

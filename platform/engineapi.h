@@ -59,6 +59,10 @@ public:
     virtual QWidget *View() = 0;
     virtual void LoadUrl(const QString &url) = 0;
     virtual void StopLoad() = 0;
+    // Discards the page of a browser that is no longer shown: its scripts stop for good and
+    // its memory is freed. Done once the current event is over, since the page itself may be
+    // the one calling.
+    virtual void Discard() = 0;
 };
 
 // What the engine asks of the application about one browser. Called on the UI thread; an

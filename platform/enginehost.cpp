@@ -9,9 +9,15 @@ EngineLoader loader;
 const engine::EntryPoints *entryPoints = nullptr;
 }  // namespace
 
-void SetEngineLoader(EngineLoader newLoader)
+ScopedEngineLoader::ScopedEngineLoader(EngineLoader newLoader)
 {
     loader = std::move(newLoader);
+    entryPoints = nullptr;
+}
+
+ScopedEngineLoader::~ScopedEngineLoader()
+{
+    loader = nullptr;
     entryPoints = nullptr;
 }
 

@@ -17,8 +17,28 @@ ListIndexError::ListIndexError(long long index)
 {
 }
 
+namespace {
+
+bool continuesCharacter(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+std::string Shortened(const std::string &text, std::size_t characters)
+{
+    std::size_t end = 0;
+    for (std::size_t count = 0; end < text.size() && count < characters; ++count) {
+        ++end;
+        while (end < text.size() && continuesCharacter(text[end]))
+            ++end;
+    }
+    return end < text.size() ? text.substr(0, end) + "\u2026" : text;
+}
+
 ConvertError::ConvertError(const std::string &text)
-    : Failure("'" + text + "' is not a valid integer value")
+    : Failure("'" + Shortened(text, kQuotedCharacters) + "' is not a valid integer value")
 {
 }
 

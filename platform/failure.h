@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -33,11 +34,16 @@ public:
     explicit ListIndexError(long long index);
 };
 
-// A text that is no integer: "'TEXT' is not a valid integer value".
+// A text that is no integer: "'TEXT' is not a valid integer value". The text comes from outside,
+// so a long one is cut to its first kQuotedCharacters characters and an ellipsis.
 class ConvertError : public Failure {
 public:
+    static constexpr std::size_t kQuotedCharacters = 200;
     explicit ConvertError(const std::string &text);
 };
+
+// The first `characters` characters of a UTF-8 text, with an ellipsis when that cut anything.
+std::string Shortened(const std::string &text, std::size_t characters);
 
 // A value of the wrong kind: "Invalid class typecast".
 class InvalidCast : public Failure {

@@ -169,8 +169,12 @@ void TForm::FollowFrame()
 
 void TForm::CentreOnScreen()
 {
-    SetLeft(CentredStart(Screen->Width(), Width()));
-    SetTop(CentredStart(Screen->Height(), Height()));
+    // The primary screen need not start at the desktop's origin when there are several.
+    const QPoint origin = CentredOrigin(
+        QRect(Screen->Left(), Screen->Top(), Screen->Width(), Screen->Height()),
+        QSize(Width(), Height()));
+    SetLeft(origin.x());
+    SetTop(origin.y());
 }
 
 void TForm::Show()
@@ -206,7 +210,7 @@ void TForm::showEvent(QShowEvent *event)
     for (int delay : {50, 200, 500})
         QTimer::singleShot(delay, this, [this] { FollowFrame(); });
     if (!event->spontaneous() && OnShow)
-        OnShow(this);
+        Guarded(this, [this] { OnShow(this); });
 }
 
 void TForm::hideEvent(QHideEvent *event)
@@ -219,8 +223,9 @@ void TForm::hideEvent(QHideEvent *event)
 void TForm::closeEvent(QCloseEvent *event)
 {
     bool canClose = true;
-    if (OnCloseQuery)
-        OnCloseQuery(this, canClose);
+    // A close query that fails refuses the close, as one that says no does.
+    if (OnCloseQuery && !Guarded(this, [&] { OnCloseQuery(this, canClose); }))
+        canClose = false;
     if (!canClose) {
         event->ignore();
         return;

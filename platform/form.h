@@ -16,6 +16,14 @@ constexpr int CentredStart(int screen, int size)
     return (screen - size) / 2;
 }
 
+// Where a window of outer size `outer` starts so as to stand centred on a screen whose geometry
+// on the desktop is `screen`.
+inline QPoint CentredOrigin(const QRect &screen, const QSize &outer)
+{
+    return screen.topLeft() + QPoint(CentredStart(screen.width(), outer.width()),
+                                     CentredStart(screen.height(), outer.height()));
+}
+
 // A window built from a stored layout. Left, Top, Width and Height are its outer bounds, frame
 // included; the size limits of the layout hold the outer size too. The frame is the window
 // manager's: it is asked for before the window is first shown, and where the window manager
@@ -37,7 +45,8 @@ public:
     void SetWidth(int width);
     void SetHeight(int height);
 
-    // Centres the window on the primary screen by its outer size.
+    // Centres the window on the primary screen, wherever that stands on the desktop, by its
+    // outer size.
     void CentreOnScreen();
 
     QString Caption() const { return windowTitle(); }

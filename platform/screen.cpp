@@ -21,4 +21,14 @@ int TScreen::Height() const
     return QGuiApplication::primaryScreen()->geometry().height();
 }
 
+int TScreen::Left() const
+{
+    return QGuiApplication::primaryScreen()->geometry().left();
+}
+
+int TScreen::Top() const
+{
+    return QGuiApplication::primaryScreen()->geometry().top();
+}
+
 }  // namespace parvex

@@ -1,23 +1,17 @@
 #pragma once
 #include <QString>
 
+#include <chrono>
+
 namespace parvex::platform {
 
-// A UTC calendar instant broken into its fields; dayOfWeek counts from 0 for Sunday.
-struct SystemTime {
-    int year = 1970;
-    int month = 1;
-    int dayOfWeek = 4;
-    int day = 1;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    int milliseconds = 0;
-};
+// An instant in whole seconds since 1970-01-01 00:00:00 UTC.
+using UnixSeconds = std::chrono::time_point<std::chrono::system_clock, std::chrono::seconds>;
 
-// Sets the computer's clock to a UTC instant through the system's time service. The result is
-// not examined: without the right to change the clock, nothing happens and nothing is reported.
-void SetSystemTime(const SystemTime &utc);
+// Sets the computer's clock to an instant through the system's time service. The result is not
+// examined: without the right to change the clock, or while the service keeps it in step on its
+// own (time sync), nothing happens and nothing is reported.
+void SetSystemTime(UnixSeconds utc);
 
 // Switches the system time zone (an IANA name such as "Asia/Bangkok"); the call is sent and not
 // waited for.

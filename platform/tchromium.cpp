@@ -36,6 +36,12 @@ void TChromium::Load(const QString &url)
     m_browser->LoadUrl(url);
 }
 
+void TChromium::Discard()
+{
+    if (m_browser)
+        m_browser->Discard();
+}
+
 bool TChromium::SingleProcess()
 {
     return platform::Engine().singleProcess();

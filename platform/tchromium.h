@@ -25,6 +25,8 @@ public:
     // The engine browser, or null before it is created.
     engine::Browser *Browser() const { return m_browser.get(); }
     void Hide() { hide(); }
+    // Puts a hidden browser's page away for good: its scripts stop and what it holds is freed.
+    void Discard();
 
     // Whether the engine runs all in this one process.
     static bool SingleProcess();

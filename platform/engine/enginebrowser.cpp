@@ -4,6 +4,8 @@
 #include "platform/engine/webpage.h"
 #include "platform/engine/webview.h"
 
+#include <QTimer>
+
 namespace parvex::engine {
 
 EngineBrowser::EngineBrowser(QWidget *parent, BrowserClient *client, const QString &url)
@@ -34,6 +36,16 @@ void EngineBrowser::LoadUrl(const QString &url)
 void EngineBrowser::StopLoad()
 {
     m_view->stop();
+}
+
+void EngineBrowser::Discard()
+{
+    // The engine discards only a page that is not visible.
+    QTimer::singleShot(0, m_view, [view = m_view] {
+        QWebEnginePage *page = view->page();
+        page->setVisible(false);
+        page->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
+    });
 }
 
 }  // namespace parvex::engine

@@ -16,6 +16,7 @@ public:
     QWidget *View() override;
     void LoadUrl(const QString &url) override;
     void StopLoad() override;
+    void Discard() override;
 
 private:
     QPointer<WebView> m_view;

@@ -3,6 +3,7 @@
 #include "platform/chromiumflags.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
@@ -39,9 +40,10 @@ EngineContext::EngineContext(const Settings &settings)
 EngineContext::~EngineContext()
 {
     // Pages must go before their profile.
-    for (const QPointer<QWebEngineView> &popup : m_popups)
-        delete popup.data();
+    const std::vector<QWebEngineView *> popups = std::move(m_popups);
     m_popups.clear();
+    for (QWebEngineView *popup : popups)
+        delete popup;
     m_profile.reset();
     instance = nullptr;
 }
@@ -54,7 +56,11 @@ EngineContext *EngineContext::Instance()
 void EngineContext::AdoptPopup(QWebEngineView *popup)
 {
     popup->setAttribute(Qt::WA_DeleteOnClose);
-    m_popups.emplace_back(popup);
+    m_popups.push_back(popup);
+    // A popup the user closed is gone from the list with it.
+    QObject::connect(popup, &QObject::destroyed, m_profile.get(), [this](QObject *gone) {
+        m_popups.erase(std::remove(m_popups.begin(), m_popups.end(), gone), m_popups.end());
+    });
 }
 
 }  // namespace parvex::engine

@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/engineapi.h"
 
-#include <QPointer>
 #include <QWebEngineView>
 #include <memory>
 #include <vector>
@@ -24,7 +23,7 @@ public:
     void AdoptPopup(QWebEngineView *popup);
 
 private:
-    std::vector<QPointer<QWebEngineView>> m_popups;
+    std::vector<QWebEngineView *> m_popups;
     std::unique_ptr<QWebEngineProfile> m_profile;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/engine/enginecontext.h"
 #include "platform/popupdisposition.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -23,6 +24,16 @@ public:
     bool success = false;
     QString userInput;
 };
+
+// The leave-page question of a page's beforeunload handler reaches the page as a confirm, but
+// with a fixed text of Qt's own instead of one from the page. It is no dialog of the page's:
+// the engine asks it, and the page navigates on only when the user agrees.
+bool isLeavePageQuestion(const QString &msg)
+{
+    return msg == QCoreApplication::translate(
+                      "QWebEnginePage", "Are you sure you want to leave this page? Changes that "
+                                        "you made may not be saved.");
+}
 
 }  // namespace
 
@@ -56,6 +67,8 @@ void WebPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
 
 bool WebPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
 {
+    if (isLeavePageQuestion(msg))
+        return QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
     const DialogAnswer answer = AskClient(securityOrigin, DialogType::Confirm, msg, QString());
     if (!answer.takenOver && !answer.suppressed)
         return QWebEnginePage::javaScriptConfirm(securityOrigin, msg);

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """The clock and zone at start: the served instant reaches timedated's SetTime and the zone its
-SetTimezone before the login page is requested; an unreachable service still switches the zone;
-an answer that is no JSON shows an error box and leaves the clock, the zone and the portal alone."""
+SetTimezone before the login page is requested; an unreachable service, an implausible instant or
+a time service that keeps the clock itself (time sync) still switch the zone; an answer that
+cannot be read, however hostile, shows an error box and leaves the clock, the zone and the portal
+alone."""
 
 import harness
 from harness import (HOME_TITLE, HOME_OUTER_SIZE, LOGIN_PATH, TIME_PATH,
@@ -15,7 +17,7 @@ WHITE = (255, 255, 255)
 class ClockTest(ClientTestCase):
 
     def test_served_instant_and_zone_are_set_before_the_login_page(self):
-        for instant in (1765800000, 2**31):   # a day in 2025, and the first second past 2038
+        for instant in (1781000000, 2**31):   # a day in 2026, and the first second past 2038
             with self.subTest(unixtime=instant):
                 self.fresh_world()
                 self.serve(time=time_answer(instant))
@@ -48,8 +50,49 @@ class ClockTest(ClientTestCase):
         wait_until(lambda: self.timedated.calls('SetTimezone'), 20, 'SetTimezone')
         self.assertEqual(self.timedated.calls(), [harness.bus.Call('SetTimezone', (ZONE, True))])
 
-    def test_answer_that_is_no_json_shows_an_error_box_then_a_blank_home_window(self):
-        self.serve(time=Response('the service is busy', content_type='text/plain'))
+    def test_implausible_instant_is_like_no_answer(self):
+        for instant in (0, 9223372036854):    # 1970, and the year 294 247
+            with self.subTest(unixtime=instant):
+                self.fresh_world()
+                self.serve(time=time_answer(instant))
+                client = self.start_client()
+                self.log.wait(LOGIN_PATH, timeout=60)
+                home = client.wait_home_window()
+                wait_until(lambda: self.timedated.calls('SetTimezone'), 20, 'SetTimezone')
+                self.assertEqual(self.timedated.calls(),
+                                 [harness.bus.Call('SetTimezone', (ZONE, True))])
+                self.assertEqual(list(client.seen), [home.id], 'a window besides the home window')
+
+    def test_time_sync_keeps_the_clock_and_the_zone_still_switches(self):
+        self.timedated.set_time_sync(True)
+        self.serve()
+        client = self.start_client()
+        self.log.wait(LOGIN_PATH, timeout=60)
+        home = client.wait_home_window()
+        wait_until(lambda: self.timedated.calls('SetTimezone'), 20, 'SetTimezone')
+        self.assertEqual([c.method for c in self.timedated.calls()], ['SetTime', 'SetTimezone'])
+        with open(self.timedated.log_path) as log:
+            self.assertIn('SetTime raised', log.read(), 'the mock accepted SetTime')
+        self.assertIs(self.timedated.property('NTP'), True, 'time sync was switched off')
+        self.assertEqual(list(client.seen), [home.id], 'a window besides the home window')
+        self.assertTrue(client.running())
+
+    def test_answer_that_cannot_be_read_shows_an_error_box_then_a_blank_home_window(self):
+        answers = {
+            'no JSON': Response('the service is busy', content_type='text/plain'),
+            # Deep enough to overflow any reader or printer that recurses.
+            'nested 90000 deep': Response('{"unixtime":' + '[' * 90000 + ']' * 90000 + '}',
+                                          content_type='application/json'),
+            'a megabyte string': Response('{"unixtime":"' + 'x' * 1_000_000 + '"}',
+                                          content_type='application/json'),
+        }
+        for name, answer in answers.items():
+            with self.subTest(answer=name):
+                self.fresh_world()
+                self.check_error_box_then_blank_home_window(answer)
+
+    def check_error_box_then_blank_home_window(self, answer):
+        self.serve(time=answer)
         client = self.start_client()
         box = client.wait_window(HOME_TITLE, timeout=60)
         self.assertNotEqual(self.display.geometry(box.id).outer[2:], HOME_OUTER_SIZE,

@@ -17,5 +17,26 @@ TEST(CentredStartTest, EqualMarginsWithTheOddPixelAfter)
     EXPECT_EQ(CentredStart(600, 600), 0);
 }
 
+TEST(CentredOriginTest, CentresOnThePrimaryScreenWhereverItStands)
+{
+    struct Case {
+        QRect screen;
+        QSize window;
+        QPoint origin;
+    };
+    const Case cases[] = {
+        {{0, 0, 1920, 1080}, {840, 480}, {540, 300}},
+        // the primary monitor right of another one, and one left of and below another
+        {{1920, 0, 1280, 1024}, {840, 480}, {2140, 272}},
+        {{-1280, 120, 1280, 1024}, {1041, 639}, {-1161, 312}},
+        // larger than its screen: it overhangs both edges alike
+        {{2560, 0, 800, 600}, {1025, 625}, {2448, -12}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CentredOrigin(c.screen, c.window), c.origin)
+            << c.screen.x() << "," << c.screen.y() << " " << c.window.width() << "x"
+            << c.window.height();
+}
+
 }  // namespace
 }  // namespace parvex

@@ -96,7 +96,12 @@ def _value(text):
     return int(text.split()[-1])
 
 
+TEMPLATE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'mocks',
+                        'timedated.py')
+
+
 class TimedatedMock:
+    """timedated as the real service answers: SetTime is refused while time sync is on."""
     NAME = 'org.freedesktop.timedate1'
     PATH = '/org/freedesktop/timedate1'
 
@@ -108,7 +113,7 @@ class TimedatedMock:
     def start(self):
         env = dict(os.environ, **self.bus.env())
         self.process = Process(['/usr/bin/python3', '-m', 'dbusmock', '--system', '--template',
-                                'timedated', '--logfile', self.log_path],
+                                TEMPLATE, '--logfile', self.log_path],
                                'timedated-mock', self.bus.run_dir, env=env)
         wait_until(lambda: '(true,)' == self.bus.call(
             'org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus.NameHasOwner',
@@ -118,6 +123,17 @@ class TimedatedMock:
     def stop(self):
         if self.process:
             self.process.stop()
+
+    def set_time_sync(self, on):
+        """Switches automatic time sync the way an administrator would, before the client
+        starts."""
+        self.bus.call(self.NAME, self.PATH, 'org.freedesktop.DBus.Properties.Set',
+                      self.NAME, 'NTP', f'<{"true" if on else "false"}>')
+
+    def property(self, name):
+        out = self.bus.call(self.NAME, self.PATH, 'org.freedesktop.DBus.Properties.Get',
+                            self.NAME, name)
+        return _value(re.search(r'<(.*)>', out).group(1))
 
     def calls(self, method=None):
         """Calls of timedate1's own methods, in order, with their arguments."""

@@ -15,7 +15,7 @@ from .pages import page
 from .waits import wait_until
 from .world import LOGIN_PATH, World, time_answer
 
-DEFAULT_INSTANT = 1765800000
+DEFAULT_INSTANT = 1781000000   # a day in June 2026
 
 
 class ClientTestCase(unittest.TestCase):

@@ -88,7 +88,7 @@ void PrivateSystemBus::startMock()
     // Debian's python3, which has python3-dbusmock; the environment carries the bus address.
     m_mock.start(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
-                  QStringLiteral("--template"), QStringLiteral("timedated")});
+                  QStringLiteral("--template"), QStringLiteral(PARVEX_TIMEDATED_TEMPLATE)});
     const QDeadlineTimer deadline(kStartMs);
     QDBusConnectionInterface *bus = QDBusConnection::systemBus().interface();
     while (!(bus && bus->isServiceRegistered(kService))) {

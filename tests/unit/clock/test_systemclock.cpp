@@ -84,14 +84,14 @@ TEST_P(SetSystemTimeOnBus, SendsTheInstantInMicrosecondsAbsoluteAndInteractive)
 {
     const std::int64_t seconds = GetParam();
 
-    platform::SetSystemTime(systemTimeFromUnix(seconds));
+    platform::SetSystemTime(platform::UnixSeconds{std::chrono::seconds{seconds}});
 
     expectSetTime(m_bus->calls(), seconds * 1000000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Instants, SetSystemTimeOnBus,
-                         testing::Values(0, 1700000000, 2147483648, -1, 951782400, -2203891200,
-                                         9223372036854, -9223372036854));
+                         testing::Values(0, 1790000000, 2147483648, -1, 9223372036854,
+                                         -9223372036854));
 
 using ClockFromAnswer = OnPrivateSystemBus;
 
@@ -109,10 +109,18 @@ TEST_F(ClockFromAnswer, LeavesTheClockAloneWithoutAnAnswer)
     EXPECT_TRUE(m_bus->calls().empty());
 }
 
+TEST_F(ClockFromAnswer, LeavesTheClockAloneAtAnImplausibleInstant)
+{
+    for (const char *answer : {R"({"unixtime":0})", R"({"unixtime":9223372036854})"})
+        setClockFromAnswer(QString::fromUtf8(answer));
+
+    EXPECT_TRUE(m_bus->calls().empty());
+}
+
 TEST_F(ClockFromAnswer, LeavesTheClockAloneWhenTheAnswerCannotBeRead)
 {
     EXPECT_THROW(setClockFromAnswer(QStringLiteral(R"({"unixtime":"soon"})")), ConvertError);
-    EXPECT_THROW(setClockFromAnswer(QStringLiteral("[1700000000]")), InvalidCast);
+    EXPECT_THROW(setClockFromAnswer(QStringLiteral("[1790000000]")), InvalidCast);
 
     EXPECT_TRUE(m_bus->calls().empty());
 }
@@ -142,7 +150,7 @@ TEST(SystemClockWithoutBus, DoesNothingAndRaisesNothing)
         {
             qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/parvex-test/no_bus");
             application();
-            platform::SetSystemTime(systemTimeFromUnix(1700000000));
+            platform::SetSystemTime(platform::UnixSeconds{std::chrono::seconds{1790000000}});
             platform::SetTimeZone(QStringLiteral("Asia/Bangkok"));
             std::exit(0);
         },

@@ -1,0 +1,44 @@
+#include "app/engine.h"
+#include "platform/enginehost.h"
+#include "platform/failure.h"
+
+#include <gtest/gtest.h>
+
+namespace parvex {
+namespace {
+
+TEST(EngineLifetimeTest, AnEngineWithoutItsEntryPointsFailsOnEveryAttempt)
+{
+    BrowserEngine engine(QStringLiteral(PARVEX_STUB_ENGINE_DIR));
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        try {
+            engine.Load();
+            ADD_FAILURE() << "the engine loaded";
+        } catch (const Failure &failure) {
+            EXPECT_STREQ(failure.what(), "Invalid CEF Library version");
+        }
+    }
+}
+
+TEST(EngineLifetimeTest, TheLoaderAndWhatItLoadedAreForgottenWithItsScope)
+{
+    const engine::EntryPoints entry;
+    int loads = 0;
+    {
+        const platform::ScopedEngineLoader loader([&]() -> const engine::EntryPoints & {
+            ++loads;
+            return entry;
+        });
+        EXPECT_FALSE(platform::EngineLoaded());
+        EXPECT_EQ(&platform::Engine(), &entry);
+        EXPECT_EQ(&platform::Engine(), &entry);
+        EXPECT_TRUE(platform::EngineLoaded());
+    }
+    EXPECT_EQ(loads, 1);
+    EXPECT_FALSE(platform::EngineLoaded());
+    EXPECT_THROW(platform::Engine(), Failure);
+}
+
+}  // namespace
+}  // namespace parvex
