@@ -7,6 +7,7 @@
 #include <QByteArray>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,9 +51,14 @@ protected:
         static int argc = 1;
         static char name[] = "test_core";
         static char *argv[] = {name, nullptr};
-        static TApplication application(argc, argv);
+        application = std::make_unique<TApplication>(argc, argv);
         Application->Initialize();
     }
+
+    // Gone before the process exits, while the toolkit's own state still stands.
+    static void TearDownTestSuite() { application.reset(); }
+
+    static inline std::unique_ptr<TApplication> application;
 
     void SetUp() override
     {
