@@ -16,8 +16,9 @@ GAME_CLIENT_SIZE = (1024, 600)
 # A 4K screen: room for the game window at a scale factor of 2.
 SCREEN_4K = (3840, 2160)
 
+# What a Wayland session gives its programs; left alone, Qt 5 follows it outside GNOME.
 WAYLAND_SESSION = {'XDG_SESSION_TYPE': 'wayland', 'WAYLAND_DISPLAY': 'wayland-0',
-                   'QT_QPA_PLATFORM': 'wayland'}
+                   'XDG_CURRENT_DESKTOP': 'KDE', 'XDG_SESSION_DESKTOP': 'KDE'}
 
 # The login page raises the page command when clicked, so that the home window can be looked at
 # for as long as needed first.
@@ -33,16 +34,27 @@ class DesktopTest(ClientTestCase):
     screen = SCREEN_4K
 
     def test_a_wayland_session_still_gets_x11_windows_it_can_place(self):
-        self.serve()
-        client = self.start_client(env=WAYLAND_SESSION)
-        self.log.wait(LOGIN_PATH, host=PORTAL_HOST, timeout=60)
-        window = client.wait_home_window()
-        geometry = self.display.geometry(window.id)
-        self.assertEqual(geometry.outer[:2], geometry.centred_origin(self.screen), geometry)
-        self.assertEventually(lambda: self.display.pixel(*self.client_centre(window)),
-                              PAGE_COLOUR, msg='the login page is not what the window shows')
-        client.close(window)
-        self.assertEqual(client.exit_code(), 0)
+        for case, env in (('the session is Wayland', WAYLAND_SESSION),
+                          ('the user asks Qt for Wayland',
+                           dict(WAYLAND_SESSION, QT_QPA_PLATFORM='wayland'))):
+            with self.subTest(case):
+                self.fresh_world()
+                self.serve()
+                client = self.start_client(env=env)
+                self.log.wait(LOGIN_PATH, host=PORTAL_HOST, timeout=60)
+                window = client.wait_home_window()
+                geometry = self.display.geometry(window.id)
+                self.assertEqual(geometry.outer[:2], geometry.centred_origin(self.screen),
+                                 geometry)
+                self.assertEventually(lambda: self.display.pixel(*self.client_centre(window)),
+                                      PAGE_COLOUR,
+                                      msg='the login page is not what the window shows')
+                client.close(window)
+                self.assertEqual(client.exit_code(), 0)
+                # Qt says so when it tries a platform whose plug-in is missing, as Wayland's is
+                # on the test machine; where it is installed, Qt would have used it.
+                self.assertNotIn('platform plugin "wayland"', client.log(),
+                                 'the client tried Wayland first')
 
     def test_windows_keep_their_designed_size_and_stay_centred_at_a_scale_factor(self):
         # The factor comes from the user's environment, or from the desktop's scaling, which
