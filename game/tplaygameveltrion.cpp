@@ -11,12 +11,12 @@ TPlayGameVeltrion::TPlayGameVeltrion()
     LoadLayout(ui);
     Chrome_Game = ui.Chrome_Game;
 
-    using namespace std::placeholders;
-    OnCreate = std::bind(&TPlayGameVeltrion::FormCreate, this, _1);
-    OnShow = std::bind(&TPlayGameVeltrion::FormShow, this, _1);
-    OnCloseQuery = std::bind(&TPlayGameVeltrion::FormCloseQuery, this, _1, _2);
+    using platform::handler;
+    OnCreate = handler(this, &TPlayGameVeltrion::FormCreate);
+    OnShow = handler(this, &TPlayGameVeltrion::FormShow);
+    OnCloseQuery = handler(this, &TPlayGameVeltrion::FormCloseQuery);
     Chrome_Game->OnBeforeContextMenu =
-        std::bind(&TPlayGameVeltrion::Chrome_GameBeforeContextMenu, this, _1, _2, _3, _4);
+        handler(this, &TPlayGameVeltrion::Chrome_GameBeforeContextMenu);
 }
 
 TPlayGameVeltrion::~TPlayGameVeltrion()

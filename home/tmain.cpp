@@ -16,16 +16,13 @@ TMain::TMain()
     LoadLayout(ui);
     Chrome_Home = ui.Chrome_Home;
 
-    using namespace std::placeholders;
-    OnCreate = std::bind(&TMain::FormCreate, this, _1);
-    OnCloseQuery = std::bind(&TMain::FormCloseQuery, this, _1, _2);
-    Chrome_Home->OnBeforeContextMenu =
-        std::bind(&TMain::Chrome_HomeBeforeContextMenu, this, _1, _2, _3, _4);
-    Chrome_Home->OnJsdialog =
-        std::bind(&TMain::Chrome_HomeJsdialog, this, _1, _2, _3, _4, _5, _6, _7, _8, _9, _10);
-    Chrome_Home->OnBeforePopup =
-        std::bind(&TMain::Chrome_HomeBeforePopup, this, _1, _2, _3, _4, _5, _6);
-    Chrome_Home->OnDragEnter = std::bind(&TMain::Chrome_HomeDragEnter, this, _1, _2, _3, _4, _5);
+    using platform::handler;
+    OnCreate = handler(this, &TMain::FormCreate);
+    OnCloseQuery = handler(this, &TMain::FormCloseQuery);
+    Chrome_Home->OnBeforeContextMenu = handler(this, &TMain::Chrome_HomeBeforeContextMenu);
+    Chrome_Home->OnJsdialog = handler(this, &TMain::Chrome_HomeJsdialog);
+    Chrome_Home->OnBeforePopup = handler(this, &TMain::Chrome_HomeBeforePopup);
+    Chrome_Home->OnDragEnter = handler(this, &TMain::Chrome_HomeDragEnter);
 }
 
 TMain::~TMain()

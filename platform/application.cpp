@@ -22,7 +22,7 @@ public:
     bool notify(QObject *receiver, QEvent *event) override
     {
         bool handled = false;
-        Guarded(receiver, [&] { handled = QApplication::notify(receiver, event); });
+        guarded(receiver, [&] { handled = QApplication::notify(receiver, event); });
         return handled;
     }
 };
@@ -40,12 +40,16 @@ QIcon applicationIcon()
 TApplication::TApplication(int &argc, char **argv) : m_argc(argc), m_argv(argv)
 {
     Application = this;
+    setFailureHandler([](QObject *Sender, const std::exception &E) {
+        Application->HandleException(Sender, E);
+    });
 }
 
 TApplication::~TApplication()
 {
     DestroyForms();
     m_app.reset();
+    setFailureHandler(nullptr);
     Application = nullptr;
 }
 
@@ -66,15 +70,18 @@ void TApplication::Initialize()
 
 void TApplication::Adopt(std::unique_ptr<TForm> form)
 {
-    if (!m_mainForm)
+    if (!m_mainForm) {
         m_mainForm = form.get();
+        // Closing the main window ends the program.
+        QObject::connect(m_mainForm, &TForm::closed, m_app.get(), [this] { Terminate(); });
+    }
     m_forms.push_back(std::move(form));
 }
 
 void TApplication::RunCreateEvent(TForm &form)
 {
     if (form.OnCreate)
-        Guarded(&form, [&form] { form.OnCreate(&form); });
+        guarded(&form, [&form] { form.OnCreate(&form); });
 }
 
 void TApplication::Run()

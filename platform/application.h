@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/guard.h"
+
 #include <QString>
 #include <QStringList>
 #include <exception>
@@ -77,22 +79,5 @@ private:
 };
 
 extern TApplication *Application;
-
-// Runs a callback into the client's own code so that no failure, of whatever type, escapes into
-// the toolkit or the engine: it goes to the application's failure handling instead. Returns
-// whether the handler ran to its end.
-template <class Handler>
-bool Guarded(QObject *sender, Handler &&handler)
-{
-    try {
-        handler();
-        return true;
-    } catch (const std::exception &e) {
-        Application->HandleException(sender, e);
-    } catch (...) {
-        Application->HandleException(sender, std::runtime_error("Unknown failure"));
-    }
-    return false;
-}
 
 }  // namespace parvex

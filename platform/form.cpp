@@ -1,9 +1,8 @@
 #include "platform/form.h"
 
-#include "platform/application.h"
 #include "platform/frameextents.h"
+#include "platform/guard.h"
 #include "platform/screen.h"
-#include "platform/tchromium.h"
 
 #include <QCloseEvent>
 #include <QTimer>
@@ -37,7 +36,7 @@ void TForm::Loaded()
     ReadAnchors();
     SetBounds(QRect(pos(), ClampOuter(m_designedClient + frameExtent(m_frame))));
     LearnFrame();
-    CreateBrowsers();
+    LayoutLoaded();
 }
 
 void TForm::ReadBorderIcons()
@@ -77,10 +76,11 @@ void TForm::ReadAnchors()
     }
 }
 
-void TForm::CreateBrowsers()
+void TForm::LayoutLoaded()
 {
-    for (TChromium *browser : findChildren<TChromium *>())
-        browser->Loaded();
+    for (QWidget *child : findChildren<QWidget *>())
+        if (auto *control = dynamic_cast<platform::LayoutControl *>(child))
+            control->Loaded();
 }
 
 QSize TForm::ClampOuter(QSize outer) const
@@ -210,7 +210,7 @@ void TForm::showEvent(QShowEvent *event)
     for (int delay : {50, 200, 500})
         QTimer::singleShot(delay, this, [this] { FollowFrame(); });
     if (!event->spontaneous() && OnShow)
-        Guarded(this, [this] { OnShow(this); });
+        guarded(this, [this] { OnShow(this); });
 }
 
 void TForm::hideEvent(QHideEvent *event)
@@ -224,15 +224,14 @@ void TForm::closeEvent(QCloseEvent *event)
 {
     bool canClose = true;
     // A close query that fails refuses the close, as one that says no does.
-    if (OnCloseQuery && !Guarded(this, [&] { OnCloseQuery(this, canClose); }))
+    if (OnCloseQuery && !guarded(this, [&] { OnCloseQuery(this, canClose); }))
         canClose = false;
     if (!canClose) {
         event->ignore();
         return;
     }
     event->accept();
-    if (Application->MainForm() == this)
-        Application->Terminate();
+    emit closed();
 }
 
 void TForm::resizeEvent(QResizeEvent *event)

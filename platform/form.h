@@ -5,9 +5,31 @@
 #include <QRect>
 #include <QWidget>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace parvex {
+
+namespace platform {
+
+// A control with work to do once its window is built from its layout: a browser control makes
+// its browser then.
+class LayoutControl {
+public:
+    virtual ~LayoutControl() = default;
+    virtual void Loaded() = 0;
+};
+
+// An event handler that calls `method` on `object` with the event's own arguments, so that a
+// window binds its handlers the way it names them: OnCreate = handler(this, &TMain::FormCreate).
+// The compiler checks that the method takes exactly what the event passes.
+template <class Object, class... Args>
+auto handler(Object *object, void (Object::*method)(Args...))
+{
+    return [object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); };
+}
+
+}  // namespace platform
 
 // Where a window of `size` starts so as to stand centred in `screen`: the odd pixel, if any,
 // goes to the right or bottom, and the division truncates toward zero as integers do.
@@ -63,9 +85,13 @@ public:
     // Runs when the window is asked to close; clearing CanClose refuses the close.
     std::function<void(QObject *Sender, bool &CanClose)> OnCloseQuery;
 
+signals:
+    // The window was closed: asked, and not refused.
+    void closed();
+
 protected:
-    // Builds the window from its generated layout, then lays out its controls and creates
-    // their browsers.
+    // Builds the window from its generated layout, then lays out its controls and tells those
+    // that wait for it (the browsers are made then).
     template <class Ui>
     void LoadLayout(Ui &ui)
     {
@@ -92,7 +118,7 @@ private:
     void ReadSizeLimits();
     void ReadAnchors();
     void LearnFrame();
-    void CreateBrowsers();
+    void LayoutLoaded();
     QSize ClampOuter(QSize outer) const;
     QRect Bounds() const;
     void SetBounds(QRect bounds);

@@ -1,6 +1,6 @@
 #include "platform/tchromium.h"
 
-#include "platform/application.h"
+#include "platform/guard.h"
 #include "platform/enginehost.h"
 
 #include <QResizeEvent>
@@ -59,7 +59,7 @@ void TChromium::onBeforeContextMenu(engine::Browser &browser,
                                     engine::MenuModel &model)
 {
     if (OnBeforeContextMenu)
-        Guarded(this, [&] { OnBeforeContextMenu(this, browser, params, model); });
+        guarded(this, [&] { OnBeforeContextMenu(this, browser, params, model); });
 }
 
 bool TChromium::onJsdialog(engine::Browser &browser, const QString &originUrl,
@@ -69,7 +69,7 @@ bool TChromium::onJsdialog(engine::Browser &browser, const QString &originUrl,
 {
     bool result = false;
     if (OnJsdialog)
-        Guarded(this, [&] {
+        guarded(this, [&] {
             OnJsdialog(this, browser, originUrl, QString(), dialogType, messageText,
                        defaultPromptText, callback, suppressMessage, result);
         });
@@ -81,7 +81,7 @@ bool TChromium::onBeforePopup(engine::Browser &browser, const QString &targetUrl
 {
     bool result = false;
     if (OnBeforePopup)
-        Guarded(this, [&] {
+        guarded(this, [&] {
             OnBeforePopup(this, browser, targetUrl, targetDisposition, userGesture, result);
         });
     return result;
@@ -91,7 +91,7 @@ bool TChromium::onDragEnter(engine::Browser &browser, const engine::DragData &dr
 {
     bool result = false;
     if (OnDragEnter)
-        Guarded(this, [&] { OnDragEnter(this, browser, dragData, mask, result); });
+        guarded(this, [&] { OnDragEnter(this, browser, dragData, mask, result); });
     return result;
 }
 

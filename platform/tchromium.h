@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engineapi.h"
+#include "platform/form.h"
 
 #include <QWidget>
 #include <functional>
@@ -10,7 +11,7 @@ namespace parvex {
 // The browser control: holds one engine browser whose view fills it. Its browser is created
 // when the window's layout has been loaded and starts on DefaultUrl. A failure escaping one of
 // its event handlers never reaches the engine: it goes to the application's failure handling.
-class TChromium : public QWidget, private engine::BrowserClient {
+class TChromium : public QWidget, public platform::LayoutControl, private engine::BrowserClient {
     Q_OBJECT
     Q_PROPERTY(QString DefaultUrl MEMBER DefaultUrl)
 
@@ -19,7 +20,7 @@ public:
     ~TChromium() override;
 
     // Creates the browser on DefaultUrl; the window calls it once its layout is loaded.
-    void Loaded();
+    void Loaded() override;
     // Makes sure the browser exists, then loads url into its main frame.
     void Load(const QString &url);
     // The engine browser, or null before it is created.
