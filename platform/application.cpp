@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include "platform/displayplatform.h"
 #include "platform/errorbox.h"
 #include "platform/failure.h"
 #include "platform/form.h"
@@ -54,6 +55,9 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
+    // The client places its windows itself and sizes them with their frames, both of which
+    // Wayland leaves to the compositor: it runs on X11 (XWayland in a Wayland session).
+    qputenv("QT_QPA_PLATFORM", platform::DisplayPlatform(qgetenv("QT_QPA_PLATFORM")));
     // The engine lives in a library loaded later; it needs contexts shared from the start.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Layouts are designed at 96 dpi; Qt scales them to the monitor's density.

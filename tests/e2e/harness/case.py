@@ -10,6 +10,7 @@ import unittest
 
 from . import isolation
 from .client import copy_client
+from .display import SCREEN
 from .pages import page
 from .waits import wait_until
 from .world import LOGIN_PATH, World, time_answer
@@ -20,6 +21,7 @@ DEFAULT_INSTANT = 1781000000   # a day in June 2026
 class ClientTestCase(unittest.TestCase):
     build_dir = None      # set by main() from --build-dir
     helpers_dir = None    # set by main() from --helpers-dir
+    screen = SCREEN       # the virtual screen of each world, in device pixels
 
     def setUp(self):
         self.run_dir = tempfile.mkdtemp(prefix=f'parvex-e2e-{self._testMethodName}-')
@@ -29,7 +31,8 @@ class ClientTestCase(unittest.TestCase):
         """Stops the world of the previous row of a table and starts a new one."""
         if self.worlds:
             self.worlds[-1].stop()
-        world = World(tempfile.mkdtemp(prefix=f'world{len(self.worlds) + 1}-', dir=self.run_dir))
+        world = World(tempfile.mkdtemp(prefix=f'world{len(self.worlds) + 1}-', dir=self.run_dir),
+                      screen=self.screen)
         self.worlds.append(world)
         self.addCleanup(world.stop)
         return world.start()

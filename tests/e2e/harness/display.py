@@ -47,10 +47,11 @@ class Geometry:
 
 
 class Display:
-    def __init__(self, run_dir, existing=None, xauthority=None):
+    def __init__(self, run_dir, existing=None, xauthority=None, screen=SCREEN):
         self.run_dir = run_dir
         self.name = existing
         self.xauthority = xauthority
+        self.screen = screen    # (width, height) of the virtual screen, in device pixels
         self._processes = []
 
     # set-up
@@ -59,7 +60,7 @@ class Display:
         """A fresh Xvfb with openbox on it."""
         read_end, write_end = os.pipe()
         xvfb = Process(['Xvfb', '-displayfd', str(write_end), '-screen', '0',
-                        f'{SCREEN[0]}x{SCREEN[1]}x24', '-nolisten', 'tcp', '-noreset'],
+                        f'{self.screen[0]}x{self.screen[1]}x24', '-nolisten', 'tcp', '-noreset'],
                        'xvfb', self.run_dir, pass_fds=(write_end,))
         self._processes.append(xvfb)
         os.close(write_end)

@@ -8,7 +8,7 @@ import tempfile
 from . import isolation
 from .bus import Bus, TimedatedMock
 from .client import Client
-from .display import Display
+from .display import SCREEN, Display
 from .processes import Process
 from .pki import ca_bundle, shared_pki, trust_in_nss
 from .web import HttpsServer, RequestLog, json_response
@@ -41,11 +41,11 @@ class UserDirs:
 
 
 class World:
-    def __init__(self, run_dir, existing_display=None, xauthority=None):
+    def __init__(self, run_dir, existing_display=None, xauthority=None, screen=SCREEN):
         self.run_dir = run_dir
         self.pki = shared_pki()
         self.log = RequestLog()
-        self.display = Display(run_dir, existing_display, xauthority)
+        self.display = Display(run_dir, existing_display, xauthority, screen)
         self.bus = Bus(run_dir, 'system')
         self.session_bus = Bus(run_dir, 'session')
         self.timedated = TimedatedMock(self.bus)
