@@ -4,7 +4,7 @@
 
 namespace parvex {
 
-QStringList PluginSwitches(const QString &executableDirectory)
+QStringList pluginSwitches(const QString &executableDirectory)
 {
     const QString plugins = executableDirectory + QStringLiteral("plugins/");
     return {
@@ -17,7 +17,7 @@ QStringList PluginSwitches(const QString &executableDirectory)
     };
 }
 
-engine::Settings EngineSettings(const QString &executableDirectory)
+engine::Settings engineSettings(const QString &executableDirectory)
 {
     engine::Settings settings;
     // All of the engine in this one process, unsandboxed, with its logging off.
@@ -25,7 +25,7 @@ engine::Settings EngineSettings(const QString &executableDirectory)
                                     QStringLiteral("--no-sandbox"),
                                     QStringLiteral("--disable-logging"),
                                     QStringLiteral("--log-level=3")};
-    settings.switches += PluginSwitches(executableDirectory);
+    settings.switches += pluginSwitches(executableDirectory);
     settings.inMemoryStorage = true;
     settings.pluginsEnabled = true;
     return settings;
@@ -38,19 +38,19 @@ BrowserEngine::BrowserEngine(QString executableDirectory)
 
 BrowserEngine::~BrowserEngine()
 {
-    Shutdown();
+    shutdown();
 }
 
-const engine::EntryPoints &BrowserEngine::Load()
+const engine::EntryPoints &BrowserEngine::load()
 {
     if (m_library)
         return m_entry;
-    platform::MaskFloatingPointExceptions();
+    platform::maskFloatingPointExceptions();
     // Kept only once it has everything: a library that lacks an entry point is let go again, so
     // that every later attempt fails the same way instead of handing out null entry points.
     auto library = std::make_unique<platform::SharedLibrary>(m_directory + LibraryName);
-    const engine::EntryPoints entry = LookUpEntryPoints(*library);
-    if (!entry.initialize(EngineSettings(m_directory)))
+    const engine::EntryPoints entry = lookUpEntryPoints(*library);
+    if (!entry.initialize(engineSettings(m_directory)))
         throw Abort();  // a secondary process: the engine has done its work there
     m_library = std::move(library);
     m_entry = entry;
@@ -58,10 +58,10 @@ const engine::EntryPoints &BrowserEngine::Load()
     return m_entry;
 }
 
-engine::EntryPoints BrowserEngine::LookUpEntryPoints(const platform::SharedLibrary &library)
+engine::EntryPoints BrowserEngine::lookUpEntryPoints(const platform::SharedLibrary &library)
 {
     auto lookUp = [&library](const char *name) {
-        void *address = library.Resolve(name);
+        void *address = library.resolve(name);
         if (!address)
             throw Failure("Invalid CEF Library version");
         return address;
@@ -76,7 +76,7 @@ engine::EntryPoints BrowserEngine::LookUpEntryPoints(const platform::SharedLibra
     return entry;
 }
 
-void BrowserEngine::Shutdown()
+void BrowserEngine::shutdown()
 {
     if (m_initialized)
         m_entry.shutdown();

@@ -9,10 +9,10 @@
 namespace parvex {
 
 // The engine's command-line switches that give pages the two shipped plug-ins, in order.
-QStringList PluginSwitches(const QString &executableDirectory);
+QStringList pluginSwitches(const QString &executableDirectory);
 
 // Everything the engine is started with: settings, and all the switches in order.
-engine::Settings EngineSettings(const QString &executableDirectory);
+engine::Settings engineSettings(const QString &executableDirectory);
 
 // The browser engine: its library, loaded by the first browser of the process, and started
 // once.
@@ -25,14 +25,14 @@ public:
 
     // Loads and starts the engine. Throws SystemFailure when the library cannot be loaded,
     // Failure("Invalid CEF Library version") when it lacks an entry point.
-    const engine::EntryPoints &Load();
+    const engine::EntryPoints &load();
     // Shuts the engine down when it was started here, then releases its library.
-    void Shutdown();
+    void shutdown();
 
     static constexpr char LibraryName[] = "libparvex-engine.so";
 
 private:
-    static engine::EntryPoints LookUpEntryPoints(const platform::SharedLibrary &library);
+    static engine::EntryPoints lookUpEntryPoints(const platform::SharedLibrary &library);
 
     QString m_directory;
     std::unique_ptr<platform::SharedLibrary> m_library;

@@ -16,15 +16,15 @@ namespace parvex {
 int Parvex(int argc, char **argv)
 {
     std::optional<clock::CurlGlobal> curl(std::in_place);
-    const QString directory = platform::ExecutableDirectory();
-    platform::RegisterFont(directory + QStringLiteral("plugins/Font.ttf"));
+    const QString directory = platform::executableDirectory();
+    platform::registerFont(directory + QStringLiteral("plugins/Font.ttf"));
 
     TApplication application(argc, argv);
     // Made after the application object, so that on every way out the engine is shut down
     // while the toolkit is still there.
     BrowserEngine engine(directory);
     const platform::ScopedEngineLoader loader(
-        [&engine]() -> const engine::EntryPoints & { return engine.Load(); });
+        [&engine]() -> const engine::EntryPoints & { return engine.load(); });
 
     Application->Initialize();
     Application->Title = QStringLiteral("VELTRION");
@@ -34,10 +34,10 @@ int Parvex(int argc, char **argv)
     } catch (const Abort &) {
         return 0;
     } catch (const std::exception &e) {
-        platform::ShowApplicationErrorBox(e);
+        platform::showApplicationErrorBox(e);
         return 1;
     } catch (...) {
-        platform::ShowApplicationErrorBox(Failure("Unknown failure"));
+        platform::showApplicationErrorBox(Failure("Unknown failure"));
         return 1;
     }
     Application->OnException = [](QObject *Sender, const std::exception &E) {
@@ -45,9 +45,9 @@ int Parvex(int argc, char **argv)
     };
     Application->Run();
 
-    Application->DestroyForms();
+    Application->destroyForms();
     curl.reset();
-    engine.Shutdown();
+    engine.shutdown();
     return 0;
 }
 

@@ -10,7 +10,7 @@ void setClockFromAnswer(const QString &answer)
     if (answer.isEmpty())
         return;
     if (const auto instant = readUnixTime(answer))
-        platform::SetSystemTime(*instant);
+        platform::setSystemTime(*instant);
 }
 
 }  // namespace parvex::clock

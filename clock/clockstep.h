@@ -4,9 +4,9 @@ namespace parvex::clock {
 
 // Sets the system clock from the world-time service. Returns quietly when the service gave no
 // answer; throws a Failure when the answer cannot be read, leaving the clock alone.
-void ClockStep();
+void clockStep();
 
 // Switches the system time zone to UTC+07:00.
-void TimeZoneStep();
+void timeZoneStep();
 
 }  // namespace parvex::clock

@@ -19,7 +19,7 @@ void check(bool property)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    using parvex::IsSameOrigin;
+    using parvex::isSameOrigin;
     // Two UTF-8 texts, split at the first null byte.
     const char *begin = reinterpret_cast<const char *>(data);
     const char *end = begin + size;
@@ -30,10 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString b = split == end ? QString()
                                    : QString::fromUtf8(split + 1, static_cast<int>(end - split - 1));
 
-    const bool same = IsSameOrigin(a, b);
-    check(same == IsSameOrigin(b, a));
+    const bool same = isSameOrigin(a, b);
+    check(same == isSameOrigin(b, a));
     if (same)
-        check(!a.isEmpty() && !b.isEmpty() && IsSameOrigin(a, a) && IsSameOrigin(b, b));
-    check(!IsSameOrigin(a, QString()));
+        check(!a.isEmpty() && !b.isEmpty() && isSameOrigin(a, a) && isSameOrigin(b, b));
+    check(!isSameOrigin(a, QString()));
     return 0;
 }

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace parvex;
     const QString text = textOf(data, size);
-    const QStringList fields = SplitPageCommand(text);
+    const QStringList fields = splitPageCommand(text);
 
     for (const QString &field : fields)
         check(!field.isEmpty() && !field.contains(QChar(0)));
@@ -37,13 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Whatever follows the first null character is not part of the command.
     const int nul = text.indexOf(QChar(0));
     if (nul >= 0) {
-        check(SplitPageCommand(text.left(nul)) == fields);
-        check(SplitPageCommand(text.left(nul) + QChar(0) + QStringLiteral("|x|y")) == fields);
+        check(splitPageCommand(text.left(nul)) == fields);
+        check(splitPageCommand(text.left(nul) + QChar(0) + QStringLiteral("|x|y")) == fields);
     }
 
     for (int index = -1; index <= fields.size(); ++index) {
         try {
-            const QString field = PageCommandField(fields, index);
+            const QString field = pageCommandField(fields, index);
             check(index >= 0 && index < fields.size() && field == fields[index]);
         } catch (const ListIndexError &) {
             check(index < 0 || index >= fields.size());
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The game page never leaves the portal, whatever the identifier holds.
     if (fields.size() > 1) {
         const QString portal = QString::fromUtf8(settings::PortalBaseUrl);
-        const QString game = GamePageUrl(fields[1]);
+        const QString game = gamePageUrl(fields[1]);
         check(game.startsWith(portal + QStringLiteral("Play/")));
         // Read the way the engine reads an address it is given: tolerantly.
         const QUrl url(game);

@@ -10,7 +10,7 @@ TPlayGameVeltrion *PlayGameVeltrion = nullptr;
 
 TPlayGameVeltrion::TPlayGameVeltrion()
 {
-    LoadLayout(ui);
+    loadLayout(ui);
     Chrome_Game = ui.Chrome_Game;
 
     using platform::handler;
@@ -35,18 +35,18 @@ TPlayGameVeltrion::~TPlayGameVeltrion()
 void TPlayGameVeltrion::CallWeb()
 {
     if (engine::Browser *browser = Chrome_Game->Browser())
-        browser->LoadUrl(Link);
-    SetCaption(Title);
+        browser->loadUrl(Link);
+    setCaption(Title);
 }
 
 void TPlayGameVeltrion::FormCreate(QObject *)
 {
-    CentreOnScreen();
+    centreOnScreen();
 }
 
 void TPlayGameVeltrion::FormShow(QObject *)
 {
-    Application->ShowTaskbarEntry(*this);
+    Application->showTaskbarEntry(*this);
 }
 
 void TPlayGameVeltrion::FormCloseQuery(QObject *, bool &CanClose)
@@ -60,25 +60,25 @@ void TPlayGameVeltrion::Chrome_GameBeforeContextMenu(QObject *, engine::Browser 
                                                      const engine::ContextMenuParams &,
                                                      engine::MenuModel &model)
 {
-    model.Clear();
+    model.clear();
 }
 
 void TPlayGameVeltrion::Chrome_GamePreKeyEvent(QObject *, engine::Browser &browser,
                                                const engine::KeyEvent &event, bool &Result)
 {
-    switch (PlayerKeyOf(event)) {
+    switch (playerKeyOf(event)) {
     case PlayerKey::Reload:
         Result = true;
         if (!event.autoRepeat)
-            browser.Reload();
+            browser.reload();
         break;
     case PlayerKey::ToggleFullScreen:
         Result = true;
         if (!event.autoRepeat)
-            Chrome_Game->SetFullScreen(!Chrome_Game->FullScreen());
+            Chrome_Game->setFullScreen(!Chrome_Game->windowFullScreen());
         break;
     case PlayerKey::LeaveFullScreen:
-        Result = Chrome_Game->ExitPageFullScreen();
+        Result = Chrome_Game->exitPageFullScreen();
         break;
     default:
         break;
@@ -95,7 +95,7 @@ void TPlayGameVeltrion::Chrome_GamePermissionRequest(QObject *, engine::Browser 
                                                      engine::Permission permission,
                                                      bool &Result)
 {
-    Result = PermissionGranted(PageWindow::Game, permission, securityOrigin);
+    Result = permissionGranted(PageWindow::Game, permission, securityOrigin);
 }
 
 }  // namespace parvex

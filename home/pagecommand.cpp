@@ -21,7 +21,7 @@ bool isQuote(QChar c)
 
 }  // namespace
 
-QStringList SplitPageCommand(const QString &text)
+QStringList splitPageCommand(const QString &text)
 {
     const int nul = text.indexOf(QChar(0));
     const QString command = nul < 0 ? text : text.left(nul);
@@ -51,14 +51,14 @@ QStringList SplitPageCommand(const QString &text)
     return fields;
 }
 
-QString PageCommandField(const QStringList &fields, int index)
+QString pageCommandField(const QStringList &fields, int index)
 {
     if (index < 0 || index >= fields.size())
         throw ListIndexError(index);
     return fields[index];
 }
 
-bool IsSameOrigin(const QString &url, const QString &reference)
+bool isSameOrigin(const QString &url, const QString &reference)
 {
     const QUrl a(url, QUrl::StrictMode);
     const QUrl b(reference, QUrl::StrictMode);
@@ -73,12 +73,12 @@ bool IsSameOrigin(const QString &url, const QString &reference)
            a.port(defaultPort(a)) == b.port(defaultPort(b));
 }
 
-QString GamePageUrl(const QString &gameId)
+QString gamePageUrl(const QString &gameId)
 {
     return QString::fromUtf8(settings::PortalBaseUrl) + QStringLiteral("Play/") + gameId;
 }
 
-QString LoginPageUrl()
+QString loginPageUrl()
 {
     return QString::fromUtf8(settings::PortalBaseUrl) + QStringLiteral("Login");
 }

@@ -9,20 +9,20 @@ namespace parvex {
 // to the same quote again, in which those are plain text (the quotes stay in the field);
 // carriage returns and line feeds before a field are skipped; spaces and tabs are kept; empty
 // fields are dropped.
-QStringList SplitPageCommand(const QString &text);
+QStringList splitPageCommand(const QString &text);
 
 // Field `index` of a split page command; throws ListIndexError past the end.
-QString PageCommandField(const QStringList &fields, int index);
+QString pageCommandField(const QStringList &fields, int index);
 
 // Whether url has the origin of reference: scheme and host alike without regard to case, and
 // the same port, a missing one counting as the scheme's default. An empty text, or one that is
 // no URL, matches nothing.
-bool IsSameOrigin(const QString &url, const QString &reference);
+bool isSameOrigin(const QString &url, const QString &reference);
 
 // The portal page that plays the game with this identifier, joined as it stands.
-QString GamePageUrl(const QString &gameId);
+QString gamePageUrl(const QString &gameId);
 
 // The portal's login page.
-QString LoginPageUrl();
+QString loginPageUrl();
 
 }  // namespace parvex

@@ -5,17 +5,17 @@
 
 namespace parvex {
 
-bool PermissionGranted(PageWindow window, engine::Permission permission,
+bool permissionGranted(PageWindow window, engine::Permission permission,
                        const QString &securityOrigin, const QString &portalBaseUrl)
 {
     return window == PageWindow::Game && permission == engine::Permission::PointerLock &&
-           IsSameOrigin(securityOrigin, portalBaseUrl);
+           isSameOrigin(securityOrigin, portalBaseUrl);
 }
 
-bool PermissionGranted(PageWindow window, engine::Permission permission,
+bool permissionGranted(PageWindow window, engine::Permission permission,
                        const QString &securityOrigin)
 {
-    return PermissionGranted(window, permission, securityOrigin,
+    return permissionGranted(window, permission, securityOrigin,
                              QString::fromUtf8(settings::PortalBaseUrl));
 }
 

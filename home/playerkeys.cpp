@@ -4,7 +4,7 @@
 
 namespace parvex {
 
-PlayerKey PlayerKeyOf(const engine::KeyEvent &event)
+PlayerKey playerKeyOf(const engine::KeyEvent &event)
 {
     // Keys of the numeric pad and Shift make no difference here; Alt and the logo key make
     // the key some other program's.

@@ -11,6 +11,6 @@ enum class PlayerKey {
     LeaveFullScreen,    // Escape
 };
 
-PlayerKey PlayerKeyOf(const engine::KeyEvent &event);
+PlayerKey playerKeyOf(const engine::KeyEvent &event);
 
 }  // namespace parvex

@@ -15,7 +15,7 @@ TMain *Main = nullptr;
 
 TMain::TMain()
 {
-    LoadLayout(ui);
+    loadLayout(ui);
     Chrome_Home = ui.Chrome_Home;
 
     using platform::handler;
@@ -37,15 +37,15 @@ TMain::~TMain()
 
 void TMain::FormCreate(QObject *)
 {
-    CentreOnScreen();
-    clock::ClockStep();
-    clock::TimeZoneStep();
-    Chrome_Home->Load(LoginPageUrl());
+    centreOnScreen();
+    clock::clockStep();
+    clock::timeZoneStep();
+    Chrome_Home->Load(loginPageUrl());
 }
 
 void TMain::FormCloseQuery(QObject *, bool &)
 {
-    if (TChromium::SingleProcess())
+    if (TChromium::singleProcess())
         Chrome_Home->Load(QStringLiteral("about:blank"));
 }
 
@@ -58,7 +58,7 @@ void TMain::Chrome_HomeBeforeContextMenu(QObject *, engine::Browser &,
                                          const engine::ContextMenuParams &,
                                          engine::MenuModel &model)
 {
-    model.Clear();
+    model.clear();
 }
 
 void TMain::Chrome_HomeJsdialog(QObject *, engine::Browser &, const QString &originUrl,
@@ -72,23 +72,23 @@ void TMain::Chrome_HomeJsdialog(QObject *, engine::Browser &, const QString &ori
     // raises before it is discarded does nothing, and one run opens one game.
     if (m_handedOver)
         return;
-    if (!IsSameOrigin(originUrl, QString::fromUtf8(settings::PortalBaseUrl)))
+    if (!isSameOrigin(originUrl, QString::fromUtf8(settings::PortalBaseUrl)))
         return;
     try {
-        StartGame(messageText);
+        startGame(messageText);
     } catch (...) {
-        PutAway();
+        putAway();
         throw;
     }
-    PutAway();
+    putAway();
 }
 
-void TMain::StartGame(const QString &messageText)
+void TMain::startGame(const QString &messageText)
 {
-    const QStringList fields = SplitPageCommand(messageText);
-    const QString gameId = PageCommandField(fields, 1);
-    const QString caption = PageCommandField(fields, 2);
-    const QString link = GamePageUrl(gameId);
+    const QStringList fields = splitPageCommand(messageText);
+    const QString gameId = pageCommandField(fields, 1);
+    const QString caption = pageCommandField(fields, 2);
+    const QString link = gamePageUrl(gameId);
 
     Application->Title = QStringLiteral("Play Quorvath");
     Application->CreateForm(PlayGameVeltrion);
@@ -98,12 +98,12 @@ void TMain::StartGame(const QString &messageText)
     PlayGameVeltrion->Show();
     m_handedOver = true;
     if (engine::Browser *browser = Chrome_Home->Browser())
-        browser->StopLoad();
+        browser->stopLoad();
     Chrome_Home->Hide();
-    Chrome_Home->Discard();
+    Chrome_Home->discard();
 }
 
-void TMain::PutAway()
+void TMain::putAway()
 {
     Hide();
     Chrome_Home->Hide();
@@ -127,18 +127,18 @@ void TMain::Chrome_HomeDragEnter(QObject *, engine::Browser &, const engine::Dra
 void TMain::Chrome_HomePreKeyEvent(QObject *, engine::Browser &browser,
                                    const engine::KeyEvent &event, bool &Result)
 {
-    if (PlayerKeyOf(event) != PlayerKey::Reload)
+    if (playerKeyOf(event) != PlayerKey::Reload)
         return;
     Result = true;
     if (!event.autoRepeat)
-        browser.Reload();
+        browser.reload();
 }
 
 void TMain::Chrome_HomePermissionRequest(QObject *, engine::Browser &,
                                          const QString &securityOrigin,
                                          engine::Permission permission, bool &Result)
 {
-    Result = PermissionGranted(PageWindow::Home, permission, securityOrigin);
+    Result = permissionGranted(PageWindow::Home, permission, securityOrigin);
 }
 
 }  // namespace parvex

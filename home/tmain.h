@@ -52,8 +52,8 @@ private:
                                       const QString &securityOrigin,
                                       engine::Permission permission, bool &Result);
 
-    void StartGame(const QString &messageText);
-    void PutAway();
+    void startGame(const QString &messageText);
+    void putAway();
 
     Ui::Main ui;
     bool m_handedOver = false;

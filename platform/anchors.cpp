@@ -4,7 +4,7 @@
 
 namespace parvex::platform {
 
-Anchors Anchors::Parse(const QString &text)
+Anchors Anchors::parse(const QString &text)
 {
     Anchors a{false, false, false, false};
     for (const QString &part : text.split(',', Qt::SkipEmptyParts)) {
@@ -37,7 +37,7 @@ std::pair<int, int> anchorAxis(int start, int length, int designedClient, int cl
 
 }  // namespace
 
-QRect AnchoredGeometry(const QRect &designed, const QSize &designedClient, const QSize &client,
+QRect anchoredGeometry(const QRect &designed, const QSize &designedClient, const QSize &client,
                        Anchors anchors)
 {
     const auto [x, w] = anchorAxis(designed.x(), designed.width(), designedClient.width(),

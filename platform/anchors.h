@@ -13,13 +13,13 @@ struct Anchors {
     bool bottom = false;
 
     // Reads "left,top,right,bottom" (any subset, any order) as stored in a layout.
-    static Anchors Parse(const QString &text);
+    static Anchors parse(const QString &text);
 };
 
 // Where a control designed at `designed` inside a client area of `designedClient` stands once
 // the client area is `client`: each anchored edge keeps its designed distance; an axis anchored
 // on neither side keeps its designed offset from the centre.
-QRect AnchoredGeometry(const QRect &designed, const QSize &designedClient, const QSize &client,
+QRect anchoredGeometry(const QRect &designed, const QSize &designedClient, const QSize &client,
                        Anchors anchors);
 
 }  // namespace parvex::platform

@@ -41,13 +41,13 @@ TApplication::TApplication(int &argc, char **argv) : m_argc(argc), m_argv(argv)
 {
     Application = this;
     setFailureHandler([](QObject *Sender, const std::exception &E) {
-        Application->HandleException(Sender, E);
+        Application->handleException(Sender, E);
     });
 }
 
 TApplication::~TApplication()
 {
-    DestroyForms();
+    destroyForms();
     m_app.reset();
     setFailureHandler(nullptr);
     Application = nullptr;
@@ -57,7 +57,7 @@ void TApplication::Initialize()
 {
     // The client places its windows itself and sizes them with their frames, both of which
     // Wayland leaves to the compositor: it runs on X11 (XWayland in a Wayland session).
-    qputenv("QT_QPA_PLATFORM", platform::DisplayPlatform(qgetenv("QT_QPA_PLATFORM")));
+    qputenv("QT_QPA_PLATFORM", platform::displayPlatform(qgetenv("QT_QPA_PLATFORM")));
     // The engine lives in a library loaded later; it needs contexts shared from the start.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Layouts are designed at 96 dpi; Qt scales them to the monitor's density.
@@ -68,7 +68,7 @@ void TApplication::Initialize()
     m_app->setWindowIcon(applicationIcon());
 }
 
-void TApplication::Adopt(std::unique_ptr<TForm> form)
+void TApplication::adopt(std::unique_ptr<TForm> form)
 {
     if (!m_mainForm) {
         m_mainForm = form.get();
@@ -78,7 +78,7 @@ void TApplication::Adopt(std::unique_ptr<TForm> form)
     m_forms.push_back(std::move(form));
 }
 
-void TApplication::RunCreateEvent(TForm &form)
+void TApplication::runCreateEvent(TForm &form)
 {
     if (form.OnCreate)
         guarded(&form, [&form] { form.OnCreate(&form); });
@@ -99,12 +99,12 @@ void TApplication::Terminate()
     QCoreApplication::quit();
 }
 
-void TApplication::HandleException(QObject *Sender, const std::exception &E)
+void TApplication::handleException(QObject *Sender, const std::exception &E)
 {
     if (dynamic_cast<const Abort *>(&E))
         return;
     if (!OnException) {
-        ShowException(E);
+        showException(E);
         return;
     }
     try {
@@ -115,12 +115,12 @@ void TApplication::HandleException(QObject *Sender, const std::exception &E)
     }
 }
 
-void TApplication::ShowException(const std::exception &E) const
+void TApplication::showException(const std::exception &E) const
 {
-    platform::ShowErrorBox(Title, platform::ErrorBoxMessage(E));
+    platform::showErrorBox(Title, platform::errorBoxMessage(E));
 }
 
-void TApplication::ShowTaskbarEntry(TForm &form)
+void TApplication::showTaskbarEntry(TForm &form)
 {
     // Each window carries its own taskbar entry here; making it the active window is what
     // brings that entry forward.
@@ -128,7 +128,7 @@ void TApplication::ShowTaskbarEntry(TForm &form)
     form.activateWindow();
 }
 
-void TApplication::DestroyForms()
+void TApplication::destroyForms()
 {
     while (!m_forms.empty())
         m_forms.pop_back();

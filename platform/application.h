@@ -37,28 +37,28 @@ public:
         variable = nullptr;
         auto form = std::make_unique<Form>();
         variable = form.get();
-        Adopt(std::move(form));
-        RunCreateEvent(*variable);
+        adopt(std::move(form));
+        runCreateEvent(*variable);
     }
 
     // Shows the main window and runs the message loop until Terminate or the main window closes.
     void Run();
     // Asks the message loop to end; the calling handler runs to its end.
     void Terminate();
-    bool Terminated() const { return m_terminated; }
+    bool terminated() const { return m_terminated; }
 
     // Handles a failure that reached the message loop, a window or a browser event: the
     // framework's silent abort is dropped; otherwise OnException, or the standard error box.
-    void HandleException(QObject *Sender, const std::exception &E);
+    void handleException(QObject *Sender, const std::exception &E);
     // The standard error box for a failure, captioned Title.
-    void ShowException(const std::exception &E) const;
+    void showException(const std::exception &E) const;
 
     // Makes sure the application's taskbar entry is shown for a window being shown.
-    void ShowTaskbarEntry(TForm &form);
+    void showTaskbarEntry(TForm &form);
 
-    TForm *MainForm() const { return m_mainForm; }
+    TForm *mainForm() const { return m_mainForm; }
     // Destroys every window, newest first; each browser is stopped and closed.
-    void DestroyForms();
+    void destroyForms();
 
     // Caption of the application's error boxes. Each window's own taskbar entry shows that
     // window's caption here, so neither this nor MainFormOnTaskBar changes an entry.
@@ -67,8 +67,8 @@ public:
     std::function<void(QObject *Sender, const std::exception &E)> OnException;
 
 private:
-    void Adopt(std::unique_ptr<TForm> form);
-    void RunCreateEvent(TForm &form);
+    void adopt(std::unique_ptr<TForm> form);
+    void runCreateEvent(TForm &form);
 
     int &m_argc;
     char **m_argv;

@@ -14,7 +14,7 @@ QString quoted(QString argument)
 
 }  // namespace
 
-QString ChromiumFlags(const QString &existing, const QStringList &userArguments,
+QString chromiumFlags(const QString &existing, const QStringList &userArguments,
                       const QStringList &switches)
 {
     QStringList parts;

@@ -2,7 +2,7 @@
 
 namespace parvex::platform {
 
-QByteArray DisplayPlatform(const QByteArray &asked)
+QByteArray displayPlatform(const QByteArray &asked)
 {
     // Qt reads a list of platforms to try in turn ("wayland;xcb"): one Wayland entry is enough
     // to put the windows out of the client's reach.

@@ -8,6 +8,6 @@ namespace parvex::platform {
 // ("xcb"; XWayland in a Wayland session), and so does no request at all, since Qt would then
 // follow XDG_SESSION_TYPE=wayland outside GNOME. A platform without a desktop that a test or a
 // headless run asks for (offscreen, minimal, vnc...) is kept.
-QByteArray DisplayPlatform(const QByteArray &asked);
+QByteArray displayPlatform(const QByteArray &asked);
 
 }  // namespace parvex::platform

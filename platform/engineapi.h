@@ -24,15 +24,15 @@ enum class DialogType { Alert, Confirm, Prompt };
 class DialogCallback {
 public:
     virtual ~DialogCallback() = default;
-    virtual void Continue(bool success, const QString &userInput) = 0;
+    virtual void answer(bool success, const QString &userInput) = 0;
 };
 
 // The items of a context menu about to be shown; an emptied model shows no menu.
 class MenuModel {
 public:
     virtual ~MenuModel() = default;
-    virtual int GetCount() const = 0;
-    virtual void Clear() = 0;
+    virtual int count() const = 0;
+    virtual void clear() = 0;
 };
 
 struct ContextMenuParams {
@@ -79,20 +79,20 @@ class Browser {
 public:
     virtual ~Browser() = default;
     // The browser's view; the control that holds the browser keeps it filling its area.
-    virtual QWidget *View() = 0;
-    virtual void LoadUrl(const QString &url) = 0;
-    virtual void StopLoad() = 0;
+    virtual QWidget *view() = 0;
+    virtual void loadUrl(const QString &url) = 0;
+    virtual void stopLoad() = 0;
     // Loads the main frame's page again, as a browser's reload button does.
-    virtual void Reload() = 0;
+    virtual void reload() = 0;
     // Ends the page's own full screen, when it has one.
-    virtual void ExitFullscreen() = 0;
+    virtual void exitFullscreen() = 0;
     // Whether pages may ask for their full screen at all. Off, as it starts, the engine turns
     // such requests down itself at once, without asking the client.
-    virtual void SetFullscreenSupported(bool supported) = 0;
+    virtual void setFullscreenSupported(bool supported) = 0;
     // Discards the page of a browser that is no longer shown: its scripts stop for good and
     // its memory is freed. Done once the current event is over, since the page itself may be
     // the one calling.
-    virtual void Discard() = 0;
+    virtual void discard() = 0;
 };
 
 // What the engine asks of the application about one browser. Called on the UI thread; an

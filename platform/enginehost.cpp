@@ -31,7 +31,7 @@ const engine::EntryPoints &Engine()
     return *entryPoints;
 }
 
-bool EngineLoaded()
+bool engineLoaded()
 {
     return entryPoints != nullptr;
 }

@@ -25,6 +25,6 @@ public:
 const engine::EntryPoints &Engine();
 
 // Whether the engine has been loaded in this process.
-bool EngineLoaded();
+bool engineLoaded();
 
 }  // namespace parvex::platform

@@ -24,7 +24,7 @@ QString innermostMessage(const std::exception &e)
 
 }  // namespace
 
-QString ErrorBoxMessage(const std::exception &e)
+QString errorBoxMessage(const std::exception &e)
 {
     QString message = innermostMessage(e);
     if (!message.isEmpty() && message.back() > QChar('.'))
@@ -32,15 +32,15 @@ QString ErrorBoxMessage(const std::exception &e)
     return message;
 }
 
-void ShowErrorBox(const QString &caption, const QString &message)
+void showErrorBox(const QString &caption, const QString &message)
 {
     QMessageBox box(QMessageBox::Critical, caption, message, QMessageBox::Ok);
     box.exec();
 }
 
-void ShowApplicationErrorBox(const std::exception &e)
+void showApplicationErrorBox(const std::exception &e)
 {
-    ShowErrorBox(QStringLiteral("Application Error"),
+    showErrorBox(QStringLiteral("Application Error"),
                  QStringLiteral("Exception %1:\n%2")
                      .arg(QString::fromStdString(failureClassName(e)),
                           QString::fromStdString(e.what())));

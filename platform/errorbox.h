@@ -7,13 +7,13 @@ namespace parvex::platform {
 // The text the standard error box shows for a failure: the innermost non-empty message of the
 // failure (following std::nested_exception), with "." appended when its last character's code
 // is greater than that of ".".
-QString ErrorBoxMessage(const std::exception &e);
+QString errorBoxMessage(const std::exception &e);
 
 // The standard error box: error icon, one OK button, modal until dismissed.
-void ShowErrorBox(const QString &caption, const QString &message);
+void showErrorBox(const QString &caption, const QString &message);
 
 // The box of a failure that ended start-up: captioned "Application Error", naming the
 // failure's class and giving its message.
-void ShowApplicationErrorBox(const std::exception &e);
+void showApplicationErrorBox(const std::exception &e);
 
 }  // namespace parvex::platform

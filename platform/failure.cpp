@@ -26,7 +26,7 @@ bool continuesCharacter(char byte)
 
 }  // namespace
 
-std::string Shortened(const std::string &text, std::size_t characters)
+std::string shortened(const std::string &text, std::size_t characters)
 {
     std::size_t end = 0;
     for (std::size_t count = 0; end < text.size() && count < characters; ++count) {
@@ -38,7 +38,7 @@ std::string Shortened(const std::string &text, std::size_t characters)
 }
 
 ConvertError::ConvertError(const std::string &text)
-    : Failure("'" + Shortened(text, kQuotedCharacters) + "' is not a valid integer value")
+    : Failure("'" + shortened(text, kQuotedCharacters) + "' is not a valid integer value")
 {
 }
 

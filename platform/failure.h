@@ -43,7 +43,7 @@ public:
 };
 
 // The first `characters` characters of a UTF-8 text, with an ellipsis when that cut anything.
-std::string Shortened(const std::string &text, std::size_t characters);
+std::string shortened(const std::string &text, std::size_t characters);
 
 // A value of the wrong kind: "Invalid class typecast".
 class InvalidCast : public Failure {

@@ -5,7 +5,7 @@
 
 namespace parvex::platform {
 
-void RegisterFont(const QString &path)
+void registerFont(const QString &path)
 {
     // Added to the process's current configuration, which the toolkit and the engine both use;
     // nothing outside the process sees it.

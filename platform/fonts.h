@@ -5,6 +5,6 @@ namespace parvex::platform {
 
 // Makes a font file available to this process and its browser engine. Not examined: a missing
 // or unreadable file changes nothing.
-void RegisterFont(const QString &path);
+void registerFont(const QString &path);
 
 }  // namespace parvex::platform

@@ -28,18 +28,18 @@ TForm::TForm() : QWidget(nullptr), m_frame(lastFrame) {}
 
 TForm::~TForm() = default;
 
-void TForm::Loaded()
+void TForm::layoutLoaded()
 {
     m_designedClient = size();
-    ReadBorderIcons();
-    ReadSizeLimits();
-    ReadAnchors();
-    SetBounds(QRect(pos(), ClampOuter(m_designedClient + frameExtent(m_frame))));
-    LearnFrame();
-    LayoutLoaded();
+    readBorderIcons();
+    readSizeLimits();
+    readAnchors();
+    setBounds(QRect(pos(), clampOuter(m_designedClient + frameExtent(m_frame))));
+    learnFrame();
+    tellLayoutControls();
 }
 
-void TForm::ReadBorderIcons()
+void TForm::readBorderIcons()
 {
     const QVariant icons = property("borderIcons");
     if (!icons.isValid())
@@ -56,7 +56,7 @@ void TForm::ReadBorderIcons()
     setWindowFlags(flags);
 }
 
-void TForm::ReadSizeLimits()
+void TForm::readSizeLimits()
 {
     // A layout's limits hold the outer size; Qt's own apply to the client area, so they are
     // kept apart and handed to Qt net of the frame.
@@ -66,79 +66,79 @@ void TForm::ReadSizeLimits()
     m_maxOuter = maximum.isValid() ? maximum.toSize() : QSize(QWidgetSizeMax, QWidgetSizeMax);
 }
 
-void TForm::ReadAnchors()
+void TForm::readAnchors()
 {
     for (QWidget *control : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         const QVariant anchors = control->property("anchors");
         if (anchors.isValid())
             m_anchored.push_back(
-                {control, control->geometry(), platform::Anchors::Parse(anchors.toString())});
+                {control, control->geometry(), platform::Anchors::parse(anchors.toString())});
     }
 }
 
-void TForm::LayoutLoaded()
+void TForm::tellLayoutControls()
 {
     for (QWidget *child : findChildren<QWidget *>())
         if (auto *control = dynamic_cast<platform::LayoutControl *>(child))
-            control->Loaded();
+            control->layoutLoaded();
 }
 
-QSize TForm::ClampOuter(QSize outer) const
+QSize TForm::clampOuter(QSize outer) const
 {
     return outer.expandedTo(m_minOuter).boundedTo(m_maxOuter);
 }
 
-void TForm::LearnFrame()
+void TForm::learnFrame()
 {
     // Asked once the size hints are set, since they decide whether the frame has resize
     // handles. The designed client area is kept unless the size limits hold the outer size.
-    const QMargins frame = platform::RequestFrameExtents(*this);
+    const QMargins frame = platform::requestFrameExtents(*this);
     if (frame.isNull() || frame == m_frame)
         return;
     const QSize client = m_bounds.size() - frameExtent(m_frame);
     m_frame = frame;
     lastFrame = frame;
-    SetBounds(QRect(m_bounds.topLeft(), ClampOuter(client + frameExtent(frame))));
+    setBounds(QRect(m_bounds.topLeft(), clampOuter(client + frameExtent(frame))));
 }
 
-QRect TForm::Bounds() const
+QRect TForm::outerBounds() const
 {
     // Once the window is up with its real frame, where it stands is what counts: the user may
     // have moved or resized it.
     return isVisible() && m_frameKnown ? frameGeometry() : m_bounds;
 }
 
-void TForm::SetLeft(int left)
+void TForm::setLeft(int left)
 {
-    const QRect b = Bounds();
-    SetBounds(QRect(left, b.top(), b.width(), b.height()));
+    const QRect b = outerBounds();
+    setBounds(QRect(left, b.top(), b.width(), b.height()));
 }
 
-void TForm::SetTop(int top)
+void TForm::setTop(int top)
 {
-    const QRect b = Bounds();
-    SetBounds(QRect(b.left(), top, b.width(), b.height()));
+    const QRect b = outerBounds();
+    setBounds(QRect(b.left(), top, b.width(), b.height()));
 }
 
-void TForm::SetWidth(int width)
+void TForm::setWidth(int width)
 {
-    const QRect b = Bounds();
-    SetBounds(QRect(b.topLeft(), ClampOuter(QSize(width, b.height()))));
+    const QRect b = outerBounds();
+    setBounds(QRect(b.topLeft(), clampOuter(QSize(width, b.height()))));
 }
 
-void TForm::SetHeight(int height)
+void TForm::setHeight(int height)
 {
-    const QRect b = Bounds();
-    SetBounds(QRect(b.topLeft(), ClampOuter(QSize(b.width(), height))));
+    const QRect b = outerBounds();
+    setBounds(QRect(b.topLeft(), clampOuter(QSize(b.width(), height))));
 }
 
-void TForm::SetBounds(QRect bounds)
+void TForm::setBounds(QRect bounds)
 {
     m_bounds = bounds;
-    ApplyBounds();
+    applyBounds();
 }
 
-void TForm::ApplyBounds()
+void TForm::applyBounds()
 {
     const QSize frame = frameExtent(m_frame);
     const QSize client = m_bounds.size() - frame;
@@ -150,7 +150,7 @@ void TForm::ApplyBounds()
     setGeometry(QRect(m_bounds.topLeft() + QPoint(m_frame.left(), m_frame.top()), client));
 }
 
-void TForm::FollowFrame()
+void TForm::followFrame()
 {
     if (!isVisible() || !windowHandle())
         return;
@@ -164,17 +164,17 @@ void TForm::FollowFrame()
     m_frame = frame;
     m_frameKnown = true;
     lastFrame = frame;
-    ApplyBounds();
+    applyBounds();
 }
 
-void TForm::CentreOnScreen()
+void TForm::centreOnScreen()
 {
     // The primary screen need not start at the desktop's origin when there are several.
-    const QPoint origin = CentredOrigin(
+    const QPoint origin = centredOrigin(
         QRect(Screen->Left(), Screen->Top(), Screen->Width(), Screen->Height()),
         QSize(Width(), Height()));
-    SetLeft(origin.x());
-    SetTop(origin.y());
+    setLeft(origin.x());
+    setTop(origin.y());
 }
 
 void TForm::Show()
@@ -194,7 +194,7 @@ bool TForm::event(QEvent *event)
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowActivate:
-        FollowFrame();
+        followFrame();
         break;
     default:
         break;
@@ -208,7 +208,7 @@ void TForm::showEvent(QShowEvent *event)
     // The frame arrives some time after the window is mapped, not always with an event of
     // its own: look again shortly.
     for (int delay : {50, 200, 500})
-        QTimer::singleShot(delay, this, [this] { FollowFrame(); });
+        QTimer::singleShot(delay, this, [this] { followFrame(); });
     if (!event->spontaneous() && OnShow)
         guarded(this, [this] { OnShow(this); });
 }
@@ -239,7 +239,7 @@ void TForm::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     for (const AnchoredControl &a : m_anchored)
         a.control->setGeometry(
-            platform::AnchoredGeometry(a.designed, m_designedClient, size(), a.anchors));
+            platform::anchoredGeometry(a.designed, m_designedClient, size(), a.anchors));
 }
 
 }  // namespace parvex

@@ -17,7 +17,7 @@ namespace platform {
 class LayoutControl {
 public:
     virtual ~LayoutControl() = default;
-    virtual void Loaded() = 0;
+    virtual void layoutLoaded() = 0;
 };
 
 // An event handler that calls `method` on `object` with the event's own arguments, so that a
@@ -33,17 +33,17 @@ auto handler(Object *object, void (Object::*method)(Args...))
 
 // Where a window of `size` starts so as to stand centred in `screen`: the odd pixel, if any,
 // goes to the right or bottom, and the division truncates toward zero as integers do.
-constexpr int CentredStart(int screen, int size)
+constexpr int centredStart(int screen, int size)
 {
     return (screen - size) / 2;
 }
 
 // Where a window of outer size `outer` starts so as to stand centred on a screen whose geometry
 // on the desktop is `screen`.
-inline QPoint CentredOrigin(const QRect &screen, const QSize &outer)
+inline QPoint centredOrigin(const QRect &screen, const QSize &outer)
 {
-    return screen.topLeft() + QPoint(CentredStart(screen.width(), outer.width()),
-                                     CentredStart(screen.height(), outer.height()));
+    return screen.topLeft() + QPoint(centredStart(screen.width(), outer.width()),
+                                     centredStart(screen.height(), outer.height()));
 }
 
 // A window built from a stored layout. Left, Top, Width and Height are its outer bounds, frame
@@ -58,21 +58,21 @@ public:
     TForm();
     ~TForm() override;
 
-    int Left() const { return Bounds().left(); }
-    int Top() const { return Bounds().top(); }
-    int Width() const { return Bounds().width(); }
-    int Height() const { return Bounds().height(); }
-    void SetLeft(int left);
-    void SetTop(int top);
-    void SetWidth(int width);
-    void SetHeight(int height);
+    int Left() const { return outerBounds().left(); }
+    int Top() const { return outerBounds().top(); }
+    int Width() const { return outerBounds().width(); }
+    int Height() const { return outerBounds().height(); }
+    void setLeft(int left);
+    void setTop(int top);
+    void setWidth(int width);
+    void setHeight(int height);
 
     // Centres the window on the primary screen, wherever that stands on the desktop, by its
     // outer size.
-    void CentreOnScreen();
+    void centreOnScreen();
 
     QString Caption() const { return windowTitle(); }
-    void SetCaption(const QString &caption) { setWindowTitle(caption); }
+    void setCaption(const QString &caption) { setWindowTitle(caption); }
 
     void Show();
     void Hide();
@@ -93,10 +93,10 @@ protected:
     // Builds the window from its generated layout, then lays out its controls and tells those
     // that wait for it (the browsers are made then).
     template <class Ui>
-    void LoadLayout(Ui &ui)
+    void loadLayout(Ui &ui)
     {
         ui.setupUi(this);
-        Loaded();
+        layoutLoaded();
     }
 
     // Qt events
@@ -113,17 +113,17 @@ private:
         platform::Anchors anchors;
     };
 
-    void Loaded();
-    void ReadBorderIcons();
-    void ReadSizeLimits();
-    void ReadAnchors();
-    void LearnFrame();
-    void LayoutLoaded();
-    QSize ClampOuter(QSize outer) const;
-    QRect Bounds() const;
-    void SetBounds(QRect bounds);
-    void ApplyBounds();
-    void FollowFrame();
+    void layoutLoaded();
+    void readBorderIcons();
+    void readSizeLimits();
+    void readAnchors();
+    void learnFrame();
+    void tellLayoutControls();
+    QSize clampOuter(QSize outer) const;
+    QRect outerBounds() const;
+    void setBounds(QRect bounds);
+    void applyBounds();
+    void followFrame();
 
     QRect m_bounds;
     QSize m_designedClient;

@@ -39,7 +39,7 @@ bool readExtents(xcb_connection_t *c, xcb_window_t window, xcb_atom_t extents, Q
 
 }  // namespace
 
-QMargins RequestFrameExtents(QWidget &window)
+QMargins requestFrameExtents(QWidget &window)
 {
     if (!QX11Info::isPlatformX11())
         return {};

@@ -21,7 +21,7 @@ enum WindowOpenDisposition : int {
     WOD_IGNORE_ACTION = 10,
 };
 
-constexpr int DispositionFor(WindowKind kind)
+constexpr int dispositionFor(WindowKind kind)
 {
     switch (kind) {
     case WindowKind::BrowserTab:

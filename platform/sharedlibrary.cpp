@@ -27,7 +27,7 @@ SharedLibrary::SharedLibrary(const QString &path)
     m_handle.reset(handle);
 }
 
-void *SharedLibrary::Resolve(const char *name) const
+void *SharedLibrary::resolve(const char *name) const
 {
     return dlsym(m_handle.get(), name);
 }
@@ -37,7 +37,7 @@ void SharedLibrary::Closer::operator()(void *handle) const
     dlclose(handle);
 }
 
-void MaskFloatingPointExceptions()
+void maskFloatingPointExceptions()
 {
     fedisableexcept(FE_ALL_EXCEPT);
 #if defined(__x86_64__) || defined(__i386__)
@@ -46,7 +46,7 @@ void MaskFloatingPointExceptions()
 #endif
 }
 
-QString ExecutableDirectory()
+QString executableDirectory()
 {
     const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     return QFileInfo(exe).absolutePath() + '/';

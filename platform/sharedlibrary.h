@@ -12,7 +12,7 @@ public:
     explicit SharedLibrary(const QString &path);
 
     // The address of an exported symbol, or null when there is none.
-    void *Resolve(const char *name) const;
+    void *resolve(const char *name) const;
 
 private:
     struct Closer {
@@ -23,9 +23,9 @@ private:
 
 // Masks every floating-point exception of the process (invalid, denormal, division by zero,
 // overflow, underflow, precision): the engine expects to run with them masked.
-void MaskFloatingPointExceptions();
+void maskFloatingPointExceptions();
 
 // The directory of the running executable, ending in "/".
-QString ExecutableDirectory();
+QString executableDirectory();
 
 }  // namespace parvex::platform

@@ -25,7 +25,7 @@ QDBusMessage timedateCall(const QString &method, const QVariantList &arguments)
 
 }  // namespace
 
-void SetSystemTime(UnixSeconds utc)
+void setSystemTime(UnixSeconds utc)
 {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected())
@@ -36,7 +36,7 @@ void SetSystemTime(UnixSeconds utc)
                           {QVariant::fromValue(microseconds(utc)), relative, interactive}));
 }
 
-void SetTimeZone(const QString &zone)
+void setTimeZone(const QString &zone)
 {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected())

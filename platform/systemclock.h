@@ -11,10 +11,10 @@ using UnixSeconds = std::chrono::time_point<std::chrono::system_clock, std::chro
 // Sets the computer's clock to an instant through the system's time service. The result is not
 // examined: without the right to change the clock, or while the service keeps it in step on its
 // own (time sync), nothing happens and nothing is reported.
-void SetSystemTime(UnixSeconds utc);
+void setSystemTime(UnixSeconds utc);
 
 // Switches the system time zone (an IANA name such as "Asia/Bangkok"); the call is sent and not
 // waited for.
-void SetTimeZone(const QString &zone);
+void setTimeZone(const QString &zone);
 
 }  // namespace parvex::platform

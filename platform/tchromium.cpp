@@ -13,76 +13,76 @@ TChromium::TChromium(QWidget *parent) : QWidget(parent) {}
 TChromium::~TChromium()
 {
     if (m_browser)
-        m_browser->StopLoad();
+        m_browser->stopLoad();
 }
 
-void TChromium::Loaded()
+void TChromium::layoutLoaded()
 {
     if (!m_browser)
-        CreateBrowser();
+        createBrowser();
 }
 
-void TChromium::CreateBrowser()
+void TChromium::createBrowser()
 {
     const engine::EntryPoints &engine = platform::Engine();
     m_browser.reset(engine.createBrowser(this, this, DefaultUrl));
     window()->installEventFilter(this);
-    LayOutView();
-    m_browser->View()->show();
+    layOutView();
+    m_browser->view()->show();
     if (isVisible())
-        SupportFullScreen();
+        supportFullScreen();
 }
 
-void TChromium::LayOutView()
+void TChromium::layOutView()
 {
     if (!m_browser)
         return;
     // In full screen the browser covers the whole window, wherever the layout put the control.
-    m_browser->View()->setGeometry(
-        FullScreen() ? QRect(mapFrom(window(), QPoint(0, 0)), window()->size()) : rect());
+    m_browser->view()->setGeometry(
+        windowFullScreen() ? QRect(mapFrom(window(), QPoint(0, 0)), window()->size()) : rect());
 }
 
 void TChromium::Load(const QString &url)
 {
     if (!m_browser)
-        CreateBrowser();
-    m_browser->LoadUrl(url);
+        createBrowser();
+    m_browser->loadUrl(url);
 }
 
-void TChromium::Discard()
+void TChromium::discard()
 {
     if (m_browser)
-        m_browser->Discard();
+        m_browser->discard();
 }
 
-bool TChromium::SingleProcess()
+bool TChromium::singleProcess()
 {
     return platform::Engine().singleProcess();
 }
 
-bool TChromium::FullScreen() const
+bool TChromium::windowFullScreen() const
 {
     return window()->isFullScreen();
 }
 
-void TChromium::SetFullScreen(bool on)
+void TChromium::setFullScreen(bool on)
 {
     if (!on) {
         m_fullScreenBeforePage = false;
-        ExitPageFullScreen();
+        exitPageFullScreen();
     }
-    SetWindowFullScreen(on);
+    setWindowFullScreen(on);
 }
 
-bool TChromium::ExitPageFullScreen()
+bool TChromium::exitPageFullScreen()
 {
     if (!m_pageFullScreen || !m_browser)
         return false;
-    m_browser->ExitFullscreen();
+    m_browser->exitFullscreen();
     return true;
 }
 
-void TChromium::SetWindowFullScreen(bool on)
+void TChromium::setWindowFullScreen(bool on)
 {
     QWidget *form = window();
     const Qt::WindowStates state = form->windowState();
@@ -92,21 +92,21 @@ void TChromium::SetWindowFullScreen(bool on)
 void TChromium::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    SupportFullScreen();
+    supportFullScreen();
 }
 
-void TChromium::SupportFullScreen()
+void TChromium::supportFullScreen()
 {
     // A page can ask for anything only once it is seen, and by then the window has bound its
     // handlers.
     if (m_browser)
-        m_browser->SetFullscreenSupported(static_cast<bool>(OnFullscreenRequest));
+        m_browser->setFullscreenSupported(static_cast<bool>(OnFullscreenRequest));
 }
 
 void TChromium::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    LayOutView();
+    layOutView();
 }
 
 bool TChromium::eventFilter(QObject *watched, QEvent *event)
@@ -116,9 +116,9 @@ bool TChromium::eventFilter(QObject *watched, QEvent *event)
     // at its full-screen size for good now and then.
     if (watched == window() && event->type() == QEvent::WindowStateChange) {
         // A page's full screen never outlives its window's, however the window left it.
-        if (!FullScreen() && m_pageFullScreen) {
+        if (!windowFullScreen() && m_pageFullScreen) {
             m_fullScreenBeforePage = false;
-            ExitPageFullScreen();
+            exitPageFullScreen();
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -179,7 +179,7 @@ bool TChromium::onFullscreenModeChange(engine::Browser &browser, bool fullscreen
         const bool wasPageFullScreen = m_pageFullScreen;
         m_pageFullScreen = false;
         if (wasPageFullScreen && !m_fullScreenBeforePage)
-            SetWindowFullScreen(false);
+            setWindowFullScreen(false);
         return true;
     }
     bool result = false;
@@ -187,9 +187,9 @@ bool TChromium::onFullscreenModeChange(engine::Browser &browser, bool fullscreen
         guarded(this, [&] { OnFullscreenRequest(this, browser, result); });
     if (result) {
         if (!m_pageFullScreen)
-            m_fullScreenBeforePage = FullScreen();
+            m_fullScreenBeforePage = windowFullScreen();
         m_pageFullScreen = true;
-        SetWindowFullScreen(true);
+        setWindowFullScreen(true);
     }
     return result;
 }

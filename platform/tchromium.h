@@ -21,25 +21,25 @@ public:
     ~TChromium() override;
 
     // Creates the browser on DefaultUrl; the window calls it once its layout is loaded.
-    void Loaded() override;
+    void layoutLoaded() override;
     // Makes sure the browser exists, then loads url into its main frame.
     void Load(const QString &url);
     // The engine browser, or null before it is created.
     engine::Browser *Browser() const { return m_browser.get(); }
     void Hide() { hide(); }
     // Puts a hidden browser's page away for good: its scripts stop and what it holds is freed.
-    void Discard();
+    void discard();
 
     // Whether the engine runs all in this one process.
-    static bool SingleProcess();
+    static bool singleProcess();
 
     // Full screen: the control's window fills its screen, and the browser fills the window.
-    bool FullScreen() const;
+    bool windowFullScreen() const;
     // Puts the window into full screen or back; going back also ends the page's own full
     // screen.
-    void SetFullScreen(bool on);
+    void setFullScreen(bool on);
     // Ends the page's own full screen; false when the page had none.
-    bool ExitPageFullScreen();
+    bool exitPageFullScreen();
 
     QString DefaultUrl = QStringLiteral("about:blank");
 
@@ -78,10 +78,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void CreateBrowser();
-    void LayOutView();
-    void SupportFullScreen();
-    void SetWindowFullScreen(bool on);
+    void createBrowser();
+    void layOutView();
+    void supportFullScreen();
+    void setWindowFullScreen(bool on);
 
     // engine::BrowserClient
     void onBeforeContextMenu(engine::Browser &browser, const engine::ContextMenuParams &params,

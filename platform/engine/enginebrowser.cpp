@@ -15,7 +15,7 @@ EngineBrowser::EngineBrowser(QWidget *parent, BrowserClient *client, const QStri
     m_view = new WebView(this, client, parent);
     // The page is set before anything asks the view for one: asking first would make the
     // persistent default profile.
-    auto *page = new WebPage(EngineContext::Instance()->Profile(), this, client, m_view);
+    auto *page = new WebPage(EngineContext::instance()->profile(), this, client, m_view);
     m_view->setPage(page);
     new KeyWatcher(m_view, this, client);
     m_view->load(QUrl(url));
@@ -26,38 +26,38 @@ EngineBrowser::~EngineBrowser()
     delete m_view.data();
 }
 
-QWidget *EngineBrowser::View()
+QWidget *EngineBrowser::view()
 {
     return m_view;
 }
 
-void EngineBrowser::LoadUrl(const QString &url)
+void EngineBrowser::loadUrl(const QString &url)
 {
     m_view->load(QUrl(url));
 }
 
-void EngineBrowser::StopLoad()
+void EngineBrowser::stopLoad()
 {
     m_view->stop();
 }
 
-void EngineBrowser::Reload()
+void EngineBrowser::reload()
 {
     m_view->triggerPageAction(QWebEnginePage::Reload);
 }
 
-void EngineBrowser::ExitFullscreen()
+void EngineBrowser::exitFullscreen()
 {
     m_view->triggerPageAction(QWebEnginePage::ExitFullScreen);
 }
 
-void EngineBrowser::SetFullscreenSupported(bool supported)
+void EngineBrowser::setFullscreenSupported(bool supported)
 {
     m_view->page()->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled,
                                              supported);
 }
 
-void EngineBrowser::Discard()
+void EngineBrowser::discard()
 {
     // The engine discards only a page that is not visible.
     QTimer::singleShot(0, m_view, [view = m_view] {

@@ -13,13 +13,13 @@ public:
     EngineBrowser(QWidget *parent, BrowserClient *client, const QString &url);
     ~EngineBrowser() override;
 
-    QWidget *View() override;
-    void LoadUrl(const QString &url) override;
-    void StopLoad() override;
-    void Reload() override;
-    void ExitFullscreen() override;
-    void SetFullscreenSupported(bool supported) override;
-    void Discard() override;
+    QWidget *view() override;
+    void loadUrl(const QString &url) override;
+    void stopLoad() override;
+    void reload() override;
+    void exitFullscreen() override;
+    void setFullscreenSupported(bool supported) override;
+    void discard() override;
 
 private:
     QPointer<WebView> m_view;

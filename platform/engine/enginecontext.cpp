@@ -11,7 +11,7 @@ namespace parvex::engine {
 
 namespace {
 
-EngineContext *instance = nullptr;
+EngineContext *current = nullptr;
 
 }  // namespace
 
@@ -21,7 +21,7 @@ EngineContext::EngineContext(const Settings &settings)
     // variable alone; both are read when the first profile is made. Gathering everything into
     // the variable keeps the user's switches as well as ours.
     const QString flags =
-        platform::ChromiumFlags(qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"),
+        platform::chromiumFlags(qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"),
                                 QCoreApplication::arguments().mid(1), settings.switches);
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.toLocal8Bit());
 
@@ -34,7 +34,7 @@ EngineContext::EngineContext(const Settings &settings)
     }
     m_profile->settings()->setAttribute(QWebEngineSettings::PluginsEnabled,
                                         settings.pluginsEnabled);
-    instance = this;
+    current = this;
 }
 
 EngineContext::~EngineContext()
@@ -45,15 +45,15 @@ EngineContext::~EngineContext()
     for (QWebEngineView *popup : popups)
         delete popup;
     m_profile.reset();
-    instance = nullptr;
+    current = nullptr;
 }
 
-EngineContext *EngineContext::Instance()
+EngineContext *EngineContext::instance()
 {
-    return instance;
+    return current;
 }
 
-void EngineContext::AdoptPopup(QWebEngineView *popup)
+void EngineContext::adoptPopup(QWebEngineView *popup)
 {
     popup->setAttribute(Qt::WA_DeleteOnClose);
     m_popups.push_back(popup);

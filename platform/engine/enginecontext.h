@@ -16,11 +16,11 @@ public:
     explicit EngineContext(const Settings &settings);
     ~EngineContext();
 
-    static EngineContext *Instance();
+    static EngineContext *instance();
 
-    QWebEngineProfile *Profile() const { return m_profile.get(); }
+    QWebEngineProfile *profile() const { return m_profile.get(); }
     // Keeps a window opened for a popup until it is closed or the engine shuts down.
-    void AdoptPopup(QWebEngineView *popup);
+    void adoptPopup(QWebEngineView *popup);
 
 private:
     std::vector<QWebEngineView *> m_popups;

@@ -6,7 +6,7 @@
 
 namespace parvex::engine {
 
-Permission PermissionOf(QWebEnginePage::Feature feature)
+Permission permissionOf(QWebEnginePage::Feature feature)
 {
     switch (feature) {
     case QWebEnginePage::Geolocation:
@@ -51,7 +51,7 @@ void PageRequests::answerFeature(const QUrl &securityOrigin, QWebEnginePage::Fea
 {
     // The origin goes back as it came: the engine matches the answer to the request by it.
     m_page->setFeaturePermission(securityOrigin, feature,
-                                 granted(securityOrigin, PermissionOf(feature))
+                                 granted(securityOrigin, permissionOf(feature))
                                      ? QWebEnginePage::PermissionGrantedByUser
                                      : QWebEnginePage::PermissionDeniedByUser);
 }
@@ -65,7 +65,7 @@ void PageRequests::answerFullScreen(QWebEngineFullScreenRequest request)
         return;
     }
     // A refusal here leaves the page's promise waiting: a browser that refuses full screen
-    // should not support it at all (SetFullscreenSupported), so that the engine refuses it.
+    // should not support it at all (setFullscreenSupported), so that the engine refuses it.
     if (m_client && m_client->onFullscreenModeChange(*m_browser, true))
         request.accept();
     else

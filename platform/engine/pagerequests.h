@@ -11,7 +11,7 @@ class QWebEngineRegisterProtocolHandlerRequest;
 namespace parvex::engine {
 
 // The engine's name for a feature a page asks for.
-Permission PermissionOf(QWebEnginePage::Feature feature);
+Permission permissionOf(QWebEnginePage::Feature feature);
 
 // Answers every request a page makes for a permission or for its full screen as soon as it
 // comes, asking the browser's client; a page without a client is refused everything. Left

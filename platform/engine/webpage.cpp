@@ -14,7 +14,7 @@ namespace {
 
 class RecordingCallback : public DialogCallback {
 public:
-    void Continue(bool success, const QString &userInput) override
+    void answer(bool success, const QString &userInput) override
     {
         answered = true;
         this->success = success;
@@ -45,7 +45,7 @@ WebPage::WebPage(QWebEngineProfile *profile, Browser *browser, BrowserClient *cl
     new PageRequests(this, browser, client);
 }
 
-WebPage::DialogAnswer WebPage::AskClient(const QUrl &securityOrigin, DialogType type,
+WebPage::DialogAnswer WebPage::askClient(const QUrl &securityOrigin, DialogType type,
                                          const QString &msg, const QString &defaultValue)
 {
     DialogAnswer answer;
@@ -62,7 +62,7 @@ WebPage::DialogAnswer WebPage::AskClient(const QUrl &securityOrigin, DialogType 
 
 void WebPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
 {
-    const DialogAnswer answer = AskClient(securityOrigin, DialogType::Alert, msg, QString());
+    const DialogAnswer answer = askClient(securityOrigin, DialogType::Alert, msg, QString());
     if (!answer.takenOver && !answer.suppressed)
         QWebEnginePage::javaScriptAlert(securityOrigin, msg);
 }
@@ -71,7 +71,7 @@ bool WebPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
 {
     if (isLeavePageQuestion(msg))
         return QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
-    const DialogAnswer answer = AskClient(securityOrigin, DialogType::Confirm, msg, QString());
+    const DialogAnswer answer = askClient(securityOrigin, DialogType::Confirm, msg, QString());
     if (!answer.takenOver && !answer.suppressed)
         return QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
     // A dialog taken over but never answered counts as dismissed, so the script goes on.
@@ -81,7 +81,7 @@ bool WebPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
 bool WebPage::javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,
                                const QString &defaultValue, QString *result)
 {
-    const DialogAnswer answer = AskClient(securityOrigin, DialogType::Prompt, msg, defaultValue);
+    const DialogAnswer answer = askClient(securityOrigin, DialogType::Prompt, msg, defaultValue);
     if (!answer.takenOver && !answer.suppressed)
         return QWebEnginePage::javaScriptPrompt(securityOrigin, msg, defaultValue, result);
     if (answer.takenOver && answer.answered && answer.success) {
@@ -94,7 +94,7 @@ bool WebPage::javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,
 QWebEnginePage *WebPage::createWindow(WebWindowType type)
 {
     const int disposition =
-        platform::DispositionFor(static_cast<platform::WindowKind>(static_cast<int>(type)));
+        platform::dispositionFor(static_cast<platform::WindowKind>(static_cast<int>(type)));
     // Qt 5 does not tell the target before the new page exists, nor whether a gesture led here.
     const bool cancel =
         m_client && m_client->onBeforePopup(*m_browser, QString(), disposition, true);
@@ -111,8 +111,8 @@ QWebEnginePage *WebPage::createWindow(WebWindowType type)
     connect(page, &QWebEnginePage::titleChanged, popup, &QWidget::setWindowTitle);
     connect(page, &QWebEnginePage::geometryChangeRequested, popup,
             [popup](const QRect &geometry) { popup->setGeometry(geometry); });
-    if (EngineContext *context = EngineContext::Instance())
-        context->AdoptPopup(popup);
+    if (EngineContext *context = EngineContext::instance())
+        context->adoptPopup(popup);
     popup->resize(800, 600);
     popup->show();
     return page;

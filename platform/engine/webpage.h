@@ -34,7 +34,7 @@ private:
         bool success = false;
         QString userInput;
     };
-    DialogAnswer AskClient(const QUrl &securityOrigin, DialogType type, const QString &msg,
+    DialogAnswer askClient(const QUrl &securityOrigin, DialogType type, const QString &msg,
                            const QString &defaultValue);
 
     Browser *m_browser;

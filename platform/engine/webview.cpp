@@ -13,8 +13,8 @@ namespace {
 class QMenuModel : public MenuModel {
 public:
     explicit QMenuModel(QMenu &menu) : m_menu(menu) {}
-    int GetCount() const override { return m_menu.actions().size(); }
-    void Clear() override { m_menu.clear(); }
+    int count() const override { return m_menu.actions().size(); }
+    void clear() override { m_menu.clear(); }
 
 private:
     QMenu &m_menu;

@@ -19,7 +19,7 @@ class AnchoredGeometryTest : public testing::TestWithParam<AnchorCase> {};
 TEST_P(AnchoredGeometryTest, KeepsDistancesToAnchoredEdges)
 {
     const AnchorCase &c = GetParam();
-    EXPECT_EQ(AnchoredGeometry(c.designed, c.designedClient, c.client, Anchors::Parse(c.anchors)),
+    EXPECT_EQ(anchoredGeometry(c.designed, c.designedClient, c.client, Anchors::parse(c.anchors)),
               c.expected);
 }
 

@@ -7,14 +7,14 @@ namespace {
 
 TEST(CentredStartTest, EqualMarginsWithTheOddPixelAfter)
 {
-    EXPECT_EQ(CentredStart(1920, 840), 540);
-    EXPECT_EQ(CentredStart(1080, 480), 300);
+    EXPECT_EQ(centredStart(1920, 840), 540);
+    EXPECT_EQ(centredStart(1080, 480), 300);
     // 1920 - 841 = 1079: 539 to the left, 540 to the right.
-    EXPECT_EQ(CentredStart(1920, 841), 539);
-    EXPECT_EQ(CentredStart(1080, 625), 227);
+    EXPECT_EQ(centredStart(1920, 841), 539);
+    EXPECT_EQ(centredStart(1080, 625), 227);
     // A window larger than the screen: -225 / 2 truncates toward zero.
-    EXPECT_EQ(CentredStart(800, 1025), -112);
-    EXPECT_EQ(CentredStart(600, 600), 0);
+    EXPECT_EQ(centredStart(800, 1025), -112);
+    EXPECT_EQ(centredStart(600, 600), 0);
 }
 
 TEST(CentredOriginTest, CentresOnThePrimaryScreenWhereverItStands)
@@ -33,7 +33,7 @@ TEST(CentredOriginTest, CentresOnThePrimaryScreenWhereverItStands)
         {{2560, 0, 800, 600}, {1025, 625}, {2448, -12}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(CentredOrigin(c.screen, c.window), c.origin)
+        EXPECT_EQ(centredOrigin(c.screen, c.window), c.origin)
             << c.screen.x() << "," << c.screen.y() << " " << c.window.width() << "x"
             << c.window.height();
 }

@@ -7,7 +7,7 @@ namespace {
 
 TEST(ChromiumFlagsTest, KeepsWhatTheUserGaveThenAddsOursInOrder)
 {
-    EXPECT_EQ(ChromiumFlags("  --enable-foo --bar=1 ", {"--user-switch", "not-a-switch", "-v"},
+    EXPECT_EQ(chromiumFlags("  --enable-foo --bar=1 ", {"--user-switch", "not-a-switch", "-v"},
                             {"--single-process", "--ppapi-flash-path=/my games/x.dll"}),
               "--enable-foo --bar=1 \"--user-switch\" \"-v\" \"--single-process\" "
               "\"--ppapi-flash-path=/my games/x.dll\"");
@@ -15,12 +15,12 @@ TEST(ChromiumFlagsTest, KeepsWhatTheUserGaveThenAddsOursInOrder)
 
 TEST(ChromiumFlagsTest, OnlyOursWhenTheUserGaveNothing)
 {
-    EXPECT_EQ(ChromiumFlags("", {}, {"--a", "--b=x;y"}), "\"--a\" \"--b=x;y\"");
+    EXPECT_EQ(chromiumFlags("", {}, {"--a", "--b=x;y"}), "\"--a\" \"--b=x;y\"");
 }
 
 TEST(ChromiumFlagsTest, AQuoteCannotBreakAnArgumentApart)
 {
-    EXPECT_EQ(ChromiumFlags("", {"--x=a\" --evil"}, {}), "\"--x=a --evil\"");
+    EXPECT_EQ(chromiumFlags("", {"--x=a\" --evil"}, {}), "\"--x=a --evil\"");
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST(DisplayPlatformTest, WaylandOrNothingGivesX11AndOtherPlatformsStay)
         {"vnc:size=800x600", "vnc:size=800x600"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(DisplayPlatform(c.asked), QByteArray(c.expected)) << "asked: '" << c.asked << "'";
+        EXPECT_EQ(displayPlatform(c.asked), QByteArray(c.expected)) << "asked: '" << c.asked << "'";
 }
 
 }  // namespace

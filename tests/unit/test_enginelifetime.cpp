@@ -13,7 +13,7 @@ TEST(EngineLifetimeTest, AnEngineWithoutItsEntryPointsFailsOnEveryAttempt)
     for (int attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE(attempt);
         try {
-            engine.Load();
+            engine.load();
             ADD_FAILURE() << "the engine loaded";
         } catch (const Failure &failure) {
             EXPECT_STREQ(failure.what(), "Invalid CEF Library version");
@@ -30,13 +30,13 @@ TEST(EngineLifetimeTest, TheLoaderAndWhatItLoadedAreForgottenWithItsScope)
             ++loads;
             return entry;
         });
-        EXPECT_FALSE(platform::EngineLoaded());
+        EXPECT_FALSE(platform::engineLoaded());
         EXPECT_EQ(&platform::Engine(), &entry);
         EXPECT_EQ(&platform::Engine(), &entry);
-        EXPECT_TRUE(platform::EngineLoaded());
+        EXPECT_TRUE(platform::engineLoaded());
     }
     EXPECT_EQ(loads, 1);
-    EXPECT_FALSE(platform::EngineLoaded());
+    EXPECT_FALSE(platform::engineLoaded());
     EXPECT_THROW(platform::Engine(), Failure);
 }
 

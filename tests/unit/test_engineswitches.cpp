@@ -15,16 +15,16 @@ TEST(EngineSwitchesTest, PluginSwitchesInOrderUnderThePluginsFolder)
         "--register-pepper-plugins=/opt/my games/parvex/plugins/npfancygame.dll;"
         "application/fancy-npruntime-fancy3d-plugin",
     };
-    EXPECT_EQ(PluginSwitches("/opt/my games/parvex/"), expected);
+    EXPECT_EQ(pluginSwitches("/opt/my games/parvex/"), expected);
 }
 
 TEST(EngineSwitchesTest, SettingsRunTheEngineInOneUnsandboxedProcessThenAddThePlugins)
 {
-    const engine::Settings settings = EngineSettings("/x/");
+    const engine::Settings settings = engineSettings("/x/");
     ASSERT_GE(settings.switches.size(), 5);
     EXPECT_TRUE(settings.switches.contains("--single-process"));
     EXPECT_TRUE(settings.switches.contains("--no-sandbox"));
-    EXPECT_EQ(settings.switches.mid(settings.switches.size() - 5), PluginSwitches("/x/"));
+    EXPECT_EQ(settings.switches.mid(settings.switches.size() - 5), pluginSwitches("/x/"));
     EXPECT_TRUE(settings.inMemoryStorage);
     EXPECT_TRUE(settings.pluginsEnabled);
 }

@@ -16,7 +16,7 @@ class ErrorBoxMessageTest : public testing::TestWithParam<MessageCase> {};
 
 TEST_P(ErrorBoxMessageTest, AddsAFullStopAfterCharactersPastTheDot)
 {
-    EXPECT_EQ(ErrorBoxMessage(Failure(GetParam().message)), GetParam().shown);
+    EXPECT_EQ(errorBoxMessage(Failure(GetParam().message)), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,7 +48,7 @@ TEST(ErrorBoxMessageTest, ShowsTheInnermostNonEmptyMessage)
             std::throw_with_nested(Failure("outer"));
         }
     } catch (const std::exception &e) {
-        EXPECT_EQ(ErrorBoxMessage(e), "'x' is not a valid integer value.");
+        EXPECT_EQ(errorBoxMessage(e), "'x' is not a valid integer value.");
     }
     try {
         try {
@@ -57,7 +57,7 @@ TEST(ErrorBoxMessageTest, ShowsTheInnermostNonEmptyMessage)
             std::throw_with_nested(Failure("outer"));
         }
     } catch (const std::exception &e) {
-        EXPECT_EQ(ErrorBoxMessage(e), "outer.");
+        EXPECT_EQ(errorBoxMessage(e), "outer.");
     }
 }
 

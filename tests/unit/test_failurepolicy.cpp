@@ -72,7 +72,7 @@ protected:
     {
         thrower = nullptr;
         Application->OnException = nullptr;
-        Application->DestroyForms();
+        Application->destroyForms();
     }
 
     std::vector<Reported> reported;
@@ -104,7 +104,7 @@ TEST_F(FailurePolicyTest, WhateverAWindowsHandlerThrowsMeetsThePolicyOnce)
             EXPECT_EQ(reported[0].message, message);
             // A close query that failed is a close refused.
             EXPECT_EQ(form->Visible(), event == Event::CloseQuery);
-            Application->DestroyForms();
+            Application->destroyForms();
         }
     }
 }

@@ -16,7 +16,7 @@ class SplitPageCommandTest : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitPageCommandTest, Splits)
 {
-    EXPECT_EQ(SplitPageCommand(GetParam().text), GetParam().fields);
+    EXPECT_EQ(splitPageCommand(GetParam().text), GetParam().fields);
 }
 
 const QString nulInside = QStringLiteral("go|42|S") + QChar(0) + QStringLiteral("|more");
@@ -44,14 +44,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PageCommandFieldTest, IndexPastTheEndIsAListError)
 {
     const QStringList fields{"go", "42"};
-    EXPECT_EQ(PageCommandField(fields, 1), "42");
+    EXPECT_EQ(pageCommandField(fields, 1), "42");
     try {
-        PageCommandField(fields, 2);
+        pageCommandField(fields, 2);
         FAIL() << "no failure";
     } catch (const ListIndexError &e) {
         EXPECT_STREQ(e.what(), "List index out of bounds (2)");
     }
-    EXPECT_THROW(PageCommandField({"go"}, 1), ListIndexError);
+    EXPECT_THROW(pageCommandField({"go"}, 1), ListIndexError);
 }
 
 struct OriginCase {
@@ -64,7 +64,7 @@ class IsSameOriginTest : public testing::TestWithParam<OriginCase> {};
 
 TEST_P(IsSameOriginTest, ComparesWithThePortal)
 {
-    EXPECT_EQ(IsSameOrigin(GetParam().url, "https://portal.parvex.example/Parv/"),
+    EXPECT_EQ(isSameOrigin(GetParam().url, "https://portal.parvex.example/Parv/"),
               GetParam().same);
 }
 
@@ -90,9 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GamePageUrlTest, JoinsTheIdentifierAsItStands)
 {
-    EXPECT_EQ(GamePageUrl("42"), "https://portal.parvex.example/Parv/Play/42");
-    EXPECT_EQ(GamePageUrl(" 4 2 "), "https://portal.parvex.example/Parv/Play/ 4 2 ");
-    EXPECT_EQ(LoginPageUrl(), "https://portal.parvex.example/Parv/Login");
+    EXPECT_EQ(gamePageUrl("42"), "https://portal.parvex.example/Parv/Play/42");
+    EXPECT_EQ(gamePageUrl(" 4 2 "), "https://portal.parvex.example/Parv/Play/ 4 2 ");
+    EXPECT_EQ(loginPageUrl(), "https://portal.parvex.example/Parv/Login");
 }
 
 }  // namespace

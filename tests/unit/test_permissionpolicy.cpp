@@ -22,7 +22,7 @@ class PermissionPolicyTest : public testing::TestWithParam<PolicyCase> {};
 TEST_P(PermissionPolicyTest, Decides)
 {
     const PolicyCase &c = GetParam();
-    EXPECT_EQ(PermissionGranted(c.window, c.permission, c.origin, portal), c.granted);
+    EXPECT_EQ(permissionGranted(c.window, c.permission, c.origin, portal), c.granted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,7 +61,7 @@ TEST(PermissionPolicyTest, RefusesEverythingElseToEveryPageInEitherWindow)
     for (PageWindow window : {PageWindow::Home, PageWindow::Game})
         for (Permission permission : others)
             for (const QString &origin : {portal + "Play/42", QString("https://other.example/")})
-                EXPECT_FALSE(PermissionGranted(window, permission, origin, portal))
+                EXPECT_FALSE(permissionGranted(window, permission, origin, portal))
                     << "window " << int(window) << ", permission " << int(permission) << ", "
                     << origin.toStdString();
 }

@@ -18,9 +18,9 @@ class PlayerKeyTest : public testing::TestWithParam<KeyCase> {};
 TEST_P(PlayerKeyTest, Means)
 {
     const KeyCase &c = GetParam();
-    EXPECT_EQ(PlayerKeyOf(engine::KeyEvent{c.key, c.modifiers, false}), c.meaning);
+    EXPECT_EQ(playerKeyOf(engine::KeyEvent{c.key, c.modifiers, false}), c.meaning);
     // Held down, a key means the same; the window decides whether to act on repeats.
-    EXPECT_EQ(PlayerKeyOf(engine::KeyEvent{c.key, c.modifiers, true}), c.meaning);
+    EXPECT_EQ(playerKeyOf(engine::KeyEvent{c.key, c.modifiers, true}), c.meaning);
 }
 
 constexpr int Ctrl = Qt::ControlModifier;

@@ -84,7 +84,7 @@ TEST_P(SetSystemTimeOnBus, SendsTheInstantInMicrosecondsAbsoluteAndInteractive)
 {
     const std::int64_t seconds = GetParam();
 
-    platform::SetSystemTime(platform::UnixSeconds{std::chrono::seconds{seconds}});
+    platform::setSystemTime(platform::UnixSeconds{std::chrono::seconds{seconds}});
 
     expectSetTime(m_bus->calls(), seconds * 1000000);
 }
@@ -131,7 +131,7 @@ using TimeZoneOnBus = OnPrivateSystemBus;
 
 TEST_F(TimeZoneOnBus, TimeZoneStepAsksForBangkokInteractively)
 {
-    TimeZoneStep();
+    timeZoneStep();
 
     const auto calls = m_bus->waitForCalls(1);
     ASSERT_EQ(calls.size(), 1u);
@@ -150,8 +150,8 @@ TEST(SystemClockWithoutBus, DoesNothingAndRaisesNothing)
         {
             qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/parvex-test/no_bus");
             application();
-            platform::SetSystemTime(platform::UnixSeconds{std::chrono::seconds{1790000000}});
-            platform::SetTimeZone(QStringLiteral("Asia/Bangkok"));
+            platform::setSystemTime(platform::UnixSeconds{std::chrono::seconds{1790000000}});
+            platform::setTimeZone(QStringLiteral("Asia/Bangkok"));
             std::exit(0);
         },
         testing::ExitedWithCode(0), "");
