@@ -1,0 +1,46 @@
+#include "clock/timerequest.h"
+
+#include "clock/curl.h"
+#include "settings.h"
+
+#include <utility>
+
+namespace parvex::clock {
+
+namespace {
+TimeRequest *pending = nullptr;
+}  // namespace
+
+TimeRequest::TimeRequest()
+    // The answer is written by the worker only, and read only once it has been joined.
+    : m_worker([this] {
+          m_answer = Curl(QString::fromLatin1(settings::TimeServiceUrl), QString(),
+                          QStringLiteral("GET"));
+      })
+{
+    pending = this;
+}
+
+TimeRequest::~TimeRequest()
+{
+    if (m_worker.joinable())
+        m_worker.join();
+    if (pending == this)
+        pending = nullptr;
+}
+
+QString TimeRequest::TakeAnswer()
+{
+    if (pending == this)
+        pending = nullptr;
+    if (m_worker.joinable())
+        m_worker.join();
+    return std::exchange(m_answer, QString());
+}
+
+TimeRequest *TimeRequest::Pending()
+{
+    return pending;
+}
+
+}  // namespace parvex::clock

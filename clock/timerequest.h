@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+
+#include <thread>
+
+namespace parvex::clock {
+
+// The world-time service's request, run on a thread of its own from the moment this is made, so
+// that it overlaps the engine's start. That thread touches nothing but the request's own data;
+// its answer is handed over once, to the clock step, on the thread that made this. While one
+// lives, the clock step takes its answer instead of asking the service itself.
+class TimeRequest {
+public:
+    TimeRequest();
+    // Waits for the request to end when its answer was never taken.
+    ~TimeRequest();
+    TimeRequest(const TimeRequest &) = delete;
+    TimeRequest &operator=(const TimeRequest &) = delete;
+
+    // Waits for the request to end and hands its answer over (Curl's result: the body, or the
+    // empty text when no attempt succeeded).
+    QString TakeAnswer();
+
+    // The request made at start whose answer has not been taken yet, or null.
+    static TimeRequest *Pending();
+
+private:
+    QString m_answer;
+    std::thread m_worker;
+};
+
+}  // namespace parvex::clock
