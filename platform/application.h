@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/frameextents.h"
+
 #include <QString>
 #include <QStringList>
 #include <exception>
@@ -54,6 +56,8 @@ public:
     void ShowTaskbarEntry(TForm &form);
 
     TForm *MainForm() const { return m_mainForm; }
+    // What the window manager said about the frames of this program's windows.
+    platform::FrameExtents &Frames() { return m_frames; }
     // Destroys every window, newest first; each browser is stopped and closed.
     void DestroyForms();
 
@@ -73,6 +77,7 @@ private:
     std::vector<std::unique_ptr<TForm>> m_forms;
     TForm *m_mainForm = nullptr;
     bool m_terminated = false;
+    platform::FrameExtents m_frames;
 };
 
 extern TApplication *Application;

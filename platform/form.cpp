@@ -1,7 +1,6 @@
 #include "platform/form.h"
 
 #include "platform/application.h"
-#include "platform/frameextents.h"
 #include "platform/screen.h"
 #include "platform/tchromium.h"
 
@@ -13,9 +12,6 @@ namespace parvex {
 
 namespace {
 
-// The frame the window manager gave the last window mapped in this process.
-QMargins lastFrame;
-
 constexpr int QWidgetSizeMax = (1 << 24) - 1;
 
 QSize frameExtent(const QMargins &m)
@@ -25,7 +21,7 @@ QSize frameExtent(const QMargins &m)
 
 }  // namespace
 
-TForm::TForm() : QWidget(nullptr), m_frame(lastFrame) {}
+TForm::TForm() : QWidget(nullptr), m_frame(Application->Frames().Last()) {}
 
 TForm::~TForm() = default;
 
@@ -92,12 +88,12 @@ void TForm::LearnFrame()
 {
     // Asked once the size hints are set, since they decide whether the frame has resize
     // handles. The designed client area is kept unless the size limits hold the outer size.
-    const QMargins frame = platform::RequestFrameExtents(*this);
+    const QMargins frame = Application->Frames().Request(*this);
     if (frame.isNull() || frame == m_frame)
         return;
     const QSize client = m_bounds.size() - frameExtent(m_frame);
     m_frame = frame;
-    lastFrame = frame;
+    Application->Frames().Seen(frame);
     SetBounds(QRect(m_bounds.topLeft(), ClampOuter(client + frameExtent(frame))));
 }
 
@@ -163,7 +159,7 @@ void TForm::FollowFrame()
         m_bounds = frameGeometry();
     m_frame = frame;
     m_frameKnown = true;
-    lastFrame = frame;
+    Application->Frames().Seen(frame);
     ApplyBounds();
 }
 
