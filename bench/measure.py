@@ -24,20 +24,21 @@ def session_members(sid):
 
 
 def memory_bytes(sid):
-    """Total proportional set size of the session's processes, and the part of it no process
-    outside shares (private pages: unlike PSS, it does not depend on what else runs)."""
-    pss = private = 0
+    """Total proportional set size of the session's processes, and their dirty private pages:
+    what they wrote themselves, which unlike PSS does not depend on what else runs on the
+    machine and shares their libraries."""
+    pss = dirty = 0
     for pid in session_members(sid):
         try:
             with open(f'/proc/{pid}/smaps_rollup') as rollup:
                 for line in rollup:
                     if line.startswith('Pss:'):
                         pss += int(line.split()[1]) * 1024
-                    elif line.startswith(('Private_Clean:', 'Private_Dirty:')):
-                        private += int(line.split()[1]) * 1024
+                    elif line.startswith('Private_Dirty:'):
+                        dirty += int(line.split()[1]) * 1024
         except OSError:
             continue
-    return pss, private
+    return pss, dirty
 
 
 def cpu_seconds(sid):

@@ -24,9 +24,10 @@ class Metric:
 METRICS = (
     Metric('startup', 'start-up: exec → login page load', 'ms',
            targets=((FLOOR, 1.05), (CHROMIUM, 0.6))),
+    Metric('request', 'start-up, its first part: exec → login page request', 'ms'),
     Metric('pss', 'memory: PSS of the process tree after load', 'MB', 1,
            targets=((FLOOR, 1.05),)),
-    Metric('private', 'memory: private pages of the process tree after load', 'MB', 1,
+    Metric('dirty', 'memory: dirty private pages of the process tree after load', 'MB', 1,
            targets=((FLOOR, 1.05),)),
     Metric('idle', 'idle: CPU in the 10 s after load', '% of a core', 3,
            targets=((None, 0.1),)),
