@@ -3,6 +3,7 @@
 #include "clock/curl.h"
 #include "settings.h"
 
+#include <system_error>
 #include <utility>
 
 namespace parvex::clock {
@@ -12,12 +13,16 @@ TimeRequest *pending = nullptr;
 }  // namespace
 
 TimeRequest::TimeRequest()
-    // The answer is written by the worker only, and read only once it has been joined.
-    : m_worker([this] {
-          m_answer = Curl(QString::fromLatin1(settings::TimeServiceUrl), QString(),
-                          QStringLiteral("GET"));
-      })
 {
+    try {
+        // The answer is written by the worker only, and read only once it has been joined.
+        m_worker = std::thread([this] {
+            m_answer = Curl(QString::fromLatin1(settings::TimeServiceUrl), QString(),
+                            QStringLiteral("GET"));
+        });
+    } catch (const std::system_error &) {
+        return;  // no thread to be had: the clock step asks the service itself, as it goes
+    }
     pending = this;
 }
 
