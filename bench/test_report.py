@@ -49,7 +49,8 @@ class VerdictTest(unittest.TestCase):
         cases = [
             # the bound itself still meets a ratio target
             ('startup', {FLOOR: [200], CHROMIUM: [400]}, [210], ['1.05 × met', '0.53 × met']),
-            ('startup', {FLOOR: [200], CHROMIUM: [300]}, [211], ['1.05 × MISSED', '0.70 × MISSED']),
+            ('startup', {FLOOR: [200], CHROMIUM: [300]}, [212],
+             ['1.06 × MISSED', '0.71 × MISSED']),
             # an absolute bound is strict
             ('idle', {}, [0.1], ['0.100 MISSED']),
             ('idle', {}, [0.099], ['0.099 met']),
