@@ -1,6 +1,7 @@
 #include "clock/timerequest.h"
 
 #include "clock/curl.h"
+#include "platform/systemclock.h"
 #include "settings.h"
 
 #include <system_error>
@@ -19,6 +20,8 @@ TimeRequest::TimeRequest()
         m_worker = std::thread([this] {
             m_answer = Curl(QString::fromLatin1(settings::TimeServiceUrl), QString(),
                             QStringLiteral("GET"));
+            // The clock step goes on to the system bus: its connection is made here too.
+            platform::ConnectToTimeService();
         });
     } catch (const std::system_error &) {
         return;  // no thread to be had: the clock step asks the service itself, as it goes

@@ -6,10 +6,11 @@
 namespace parvex::clock {
 
 // The world-time service's request, run on a thread of its own from the moment this is made, so
-// that it overlaps the engine's start. That thread touches nothing but the request's own data;
-// its answer is handed over once, to the clock step, on the thread that made this. While one
-// lives with its answer not taken, the clock step takes that answer instead of asking the
-// service itself (and asks itself when no thread could be started).
+// that it overlaps the engine's start; that thread then opens the system bus connection the clock
+// step goes on to use, and touches nothing else, nothing of the UI least of all. The answer is
+// handed over once, to the clock step, on the thread that made this. While one lives with its
+// answer not taken, the clock step takes that answer instead of asking the service itself (and
+// asks itself when no thread could be started).
 class TimeRequest {
 public:
     TimeRequest();

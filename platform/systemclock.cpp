@@ -40,6 +40,11 @@ QDBusMessage timedateCall(const QString &method, const QVariantList &arguments)
 
 }  // namespace
 
+void ConnectToTimeService()
+{
+    QDBusConnection::systemBus();
+}
+
 void SetSystemTime(const SystemTime &utc)
 {
     QDBusConnection bus = QDBusConnection::systemBus();

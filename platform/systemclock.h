@@ -15,6 +15,10 @@ struct SystemTime {
     int milliseconds = 0;
 };
 
+// Opens the connection to the system's time service ahead of time, so that setting the clock
+// does not wait for it. Safe on any thread; changes nothing.
+void ConnectToTimeService();
+
 // Sets the computer's clock to a UTC instant through the system's time service. The result is
 // not examined: without the right to change the clock, nothing happens and nothing is reported.
 void SetSystemTime(const SystemTime &utc);
