@@ -21,17 +21,19 @@ NAVIGATING_LOGIN_URL = LOGIN_URL + '?navigate'
 COMMAND = 'go|42|Server 1'
 SETTLE_MS = 500      # the first frames after the load are not the animation's pace yet
 COUNT_MS = 5000
+# After the idle time, when the benchmark has read its figures (which takes it some milliseconds)
+# and the floor has taken the game window's size.
+COMMAND_AFTER_IDLE_MS = 900
 
 
 def login_page(idle_seconds):
-    # Raised once the benchmark has read the idle figures, which takes it some milliseconds.
     return page(title='Parvex bench portal', script=f"""
 addEventListener('load', function () {{
   setTimeout(function () {{
     localStorage.setItem('commandAt', String(Date.now()));
     if (location.search === '?navigate') location.href = {GAME_PATH!r};
     else alert({COMMAND!r});
-  }}, {int(idle_seconds * 1000) + 700});
+  }}, {int(idle_seconds * 1000) + COMMAND_AFTER_IDLE_MS});
 }});
 """)
 

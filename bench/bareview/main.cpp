@@ -1,10 +1,13 @@
 // The floor of the client's own stack: one QWebEngineView on an off-the-record profile, with the
-// whole engine in this one process, showing the page named by the first argument at the size
-// the next two give (1024 x 600 by default), and at 1024 x 600 once it shows a game page.
+// whole engine in this one process, showing the page named by the first argument. The view has
+// the size the next two arguments give (1024 x 600 by default); a fourth, when given, is how
+// many milliseconds after its first page has loaded it takes 1024 x 600, the game window's size.
 #include <QApplication>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -16,10 +19,15 @@ int main(int argc, char **argv)
     QWebEngineView view;        // made after the profile, so its page goes first
     view.setPage(new QWebEnginePage(&profile, &view));
     view.resize(arguments.value(2, "1024").toInt(), arguments.value(3, "600").toInt());
-    QObject::connect(&view, &QWebEngineView::urlChanged, &view, [&view](const QUrl &url) {
-        if (url.path().contains(QLatin1String("/Play/")))
-            view.resize(1024, 600);
-    });
+    if (arguments.size() > 4) {
+        const int delay = arguments.at(4).toInt();
+        auto grow = [&view] { view.resize(1024, 600); };
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(&view, &QWebEngineView::loadFinished, &view, [=, &view] {
+            QObject::disconnect(*once);
+            QTimer::singleShot(delay, &view, grow);
+        });
+    }
     view.load(QUrl(arguments.value(1)));
     view.show();
     return app.exec();
