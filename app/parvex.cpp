@@ -2,6 +2,7 @@
 
 #include "app/engine.h"
 #include "clock/curlhandles.h"
+#include "clock/timerequest.h"
 #include "home/tmain.h"
 #include "platform/application.h"
 #include "platform/enginehost.h"
@@ -27,6 +28,9 @@ int Parvex(int argc, char **argv)
         [&engine]() -> const engine::EntryPoints & { return engine.load(); });
 
     Application->Initialize();
+    // The time request runs while the engine starts; the clock step takes its answer. Started
+    // once the toolkit has set the process's locale, which the request's text conversion reads.
+    std::optional<clock::TimeRequest> timeRequest(std::in_place);
     Application->Title = QStringLiteral("VELTRION");
     Application->MainFormOnTaskBar = false;
     try {
@@ -46,6 +50,7 @@ int Parvex(int argc, char **argv)
     Application->Run();
 
     Application->destroyForms();
+    timeRequest.reset();
     curl.reset();
     engine.shutdown();
     return 0;

@@ -2,7 +2,8 @@
 
 namespace parvex::clock {
 
-// Sets the system clock from the world-time service. Returns quietly when the service gave no
+// Sets the system clock from the world-time service, taking the answer of the request started
+// with the process when there is one (see TimeRequest). Returns quietly when the service gave no
 // answer; throws a Failure when the answer cannot be read, leaving the clock alone.
 void clockStep();
 

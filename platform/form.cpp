@@ -12,8 +12,24 @@ namespace parvex {
 
 namespace {
 
-// The frame the window manager gave the last window mapped in this process.
-QMargins lastFrame;
+// What the window manager said, as the application keeps it for every window.
+QMargins lastFrame()
+{
+    const platform::FrameExtents *frames = platform::installedFrameExtents();
+    return frames ? frames->last() : QMargins();
+}
+
+QMargins requestFrame(QWidget &window)
+{
+    platform::FrameExtents *frames = platform::installedFrameExtents();
+    return frames ? frames->request(window) : QMargins();
+}
+
+void seenFrame(const QMargins &frame)
+{
+    if (platform::FrameExtents *frames = platform::installedFrameExtents())
+        frames->seen(frame);
+}
 
 constexpr int QWidgetSizeMax = (1 << 24) - 1;
 
@@ -24,7 +40,7 @@ QSize frameExtent(const QMargins &m)
 
 }  // namespace
 
-TForm::TForm() : QWidget(nullptr), m_frame(lastFrame) {}
+TForm::TForm() : QWidget(nullptr), m_frame(lastFrame()) {}
 
 TForm::~TForm() = default;
 
@@ -92,12 +108,12 @@ void TForm::learnFrame()
 {
     // Asked once the size hints are set, since they decide whether the frame has resize
     // handles. The designed client area is kept unless the size limits hold the outer size.
-    const QMargins frame = platform::requestFrameExtents(*this);
+    const QMargins frame = requestFrame(*this);
     if (frame.isNull() || frame == m_frame)
         return;
     const QSize client = m_bounds.size() - frameExtent(m_frame);
     m_frame = frame;
-    lastFrame = frame;
+    seenFrame(frame);
     setBounds(QRect(m_bounds.topLeft(), clampOuter(client + frameExtent(frame))));
 }
 
@@ -163,7 +179,7 @@ void TForm::followFrame()
         m_bounds = frameGeometry();
     m_frame = frame;
     m_frameKnown = true;
-    lastFrame = frame;
+    seenFrame(frame);
     applyBounds();
 }
 

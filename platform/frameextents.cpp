@@ -1,17 +1,26 @@
 #include "platform/frameextents.h"
 
-#include <QElapsedTimer>
-#include <QThread>
+#include <QDeadlineTimer>
 #include <QWidget>
 #include <QX11Info>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <optional>
+#include <poll.h>
 #include <xcb/xcb.h>
+
+// Last: its macros would clash with Qt's names.
+#include <X11/Xlib.h>
 
 namespace parvex::platform {
 
 namespace {
+
+// A window manager that supports the request answers within a few round trips; one that does
+// not never will, so the wait is short.
+constexpr int kAnswerWaitMs = 250;
 
 template <class T>
 std::unique_ptr<T, decltype(&std::free)> owned(T *reply)
@@ -19,62 +28,150 @@ std::unique_ptr<T, decltype(&std::free)> owned(T *reply)
     return {reply, &std::free};
 }
 
-xcb_atom_t atom(xcb_connection_t *c, const char *name)
-{
-    auto reply = owned(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
+struct ConnectionDeleter {
+    void operator()(xcb_connection_t *connection) const { xcb_disconnect(connection); }
+};
+using Connection = std::unique_ptr<xcb_connection_t, ConnectionDeleter>;
 
-bool readExtents(xcb_connection_t *c, xcb_window_t window, xcb_atom_t extents, QMargins &out)
+std::optional<QMargins> readExtents(xcb_connection_t *c, xcb_window_t window, xcb_atom_t extents)
 {
     auto reply = owned(xcb_get_property_reply(
         c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
-        return false;
+        return std::nullopt;
     const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
-    out = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));  // left, right, top, bottom
-    return true;
+    return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));  // left, right, top, bottom
+}
+
+void selectEvents(xcb_connection_t *c, xcb_window_t window, uint32_t mask)
+{
+    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
 }
 
 }  // namespace
 
-QMargins requestFrameExtents(QWidget &window)
+// Watches one window at a time for the window manager's answer.
+class FrameExtents::Watcher {
+public:
+    // Null when the display cannot be reached or lacks the atoms.
+    static std::unique_ptr<Watcher> open()
+    {
+        Display *display = QX11Info::display();
+        Connection c(xcb_connect(display ? DisplayString(display) : nullptr, nullptr));
+        if (xcb_connection_has_error(c.get()))
+            return nullptr;
+        const auto request = internAtom(c.get(), "_NET_REQUEST_FRAME_EXTENTS");
+        const auto extents = internAtom(c.get(), "_NET_FRAME_EXTENTS");
+        auto requestReply = owned(xcb_intern_atom_reply(c.get(), request, nullptr));
+        auto extentsReply = owned(xcb_intern_atom_reply(c.get(), extents, nullptr));
+        if (!requestReply || !extentsReply)
+            return nullptr;
+        return std::unique_ptr<Watcher>(
+            new Watcher(std::move(c), requestReply->atom, extentsReply->atom));
+    }
+
+    // The frame in device pixels, once the window manager has set it on the window.
+    std::optional<QMargins> request(xcb_window_t window, xcb_window_t root)
+    {
+        xcb_connection_t *c = m_connection.get();
+        // Watched before it is asked for, so that the answer cannot slip in between.
+        selectEvents(c, window, XCB_EVENT_MASK_PROPERTY_CHANGE);
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = m_request;
+        xcb_send_event(c, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char *>(&message));
+        xcb_flush(c);
+
+        const QDeadlineTimer deadline(kAnswerWaitMs);
+        std::optional<QMargins> frame = readExtents(c, window, m_extents);
+        while (!frame && waitForChange(window, deadline))
+            frame = readExtents(c, window, m_extents);
+        selectEvents(c, window, 0);
+        xcb_flush(c);
+        return frame;
+    }
+
+private:
+    Watcher(Connection connection, xcb_atom_t request, xcb_atom_t extents)
+        : m_connection(std::move(connection)), m_request(request), m_extents(extents)
+    {
+    }
+
+    static xcb_intern_atom_cookie_t internAtom(xcb_connection_t *c, const char *name)
+    {
+        return xcb_intern_atom(c, 0, std::strlen(name), name);
+    }
+
+    // Blocks until the window's frame property changes; false once the deadline has passed.
+    bool waitForChange(xcb_window_t window, const QDeadlineTimer &deadline)
+    {
+        xcb_connection_t *c = m_connection.get();
+        for (;;) {
+            while (auto event = owned(xcb_poll_for_event(c))) {
+                if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+                    continue;
+                const auto *notify = reinterpret_cast<xcb_property_notify_event_t *>(event.get());
+                if (notify->window == window && notify->atom == m_extents)
+                    return true;
+            }
+            if (xcb_connection_has_error(c) || deadline.hasExpired())
+                return false;
+            pollfd readable{xcb_get_file_descriptor(c), POLLIN, 0};
+            const int ready = poll(&readable, 1, int(deadline.remainingTime()));
+            if (ready < 0 && errno != EINTR)
+                return false;
+        }
+    }
+
+    Connection m_connection;
+    xcb_atom_t m_request;
+    xcb_atom_t m_extents;
+};
+
+FrameExtents::FrameExtents() = default;
+
+FrameExtents::~FrameExtents() = default;
+
+QMargins FrameExtents::request(QWidget &window)
 {
     if (!QX11Info::isPlatformX11())
         return {};
-    xcb_connection_t *c = QX11Info::connection();
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
-    if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE)
+    if (!m_watcher)
+        m_watcher = Watcher::open();
+    if (!m_watcher)
         return {};
+    const auto frame = m_watcher->request(static_cast<xcb_window_t>(window.winId()),
+                                          static_cast<xcb_window_t>(QX11Info::appRootWindow()));
+    if (!frame)
+        return {};
+    // The window manager speaks in device pixels; Qt's geometry is scaled.
+    const qreal ratio = window.devicePixelRatioF();
+    return QMargins(qRound(frame->left() / ratio), qRound(frame->top() / ratio),
+                    qRound(frame->right() / ratio), qRound(frame->bottom() / ratio));
+}
 
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = id;
-    message.type = request;
-    xcb_send_event(c, 0, QX11Info::appRootWindow(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char *>(&message));
-    xcb_flush(c);
+void FrameExtents::seen(const QMargins &frame)
+{
+    if (!frame.isNull())
+        m_last = frame;
+}
 
-    // A window manager that supports the request answers within a few round trips; one that
-    // does not never will, so the wait is short.
-    QMargins margins;
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 250) {
-        if (readExtents(c, id, extents, margins)) {
-            // The window manager speaks in device pixels; Qt's geometry is scaled.
-            const qreal ratio = window.devicePixelRatioF();
-            return QMargins(qRound(margins.left() / ratio), qRound(margins.top() / ratio),
-                            qRound(margins.right() / ratio), qRound(margins.bottom() / ratio));
-        }
-        QThread::msleep(5);
-    }
-    return {};
+namespace {
+FrameExtents *installed = nullptr;
+}  // namespace
+
+FrameExtents *installedFrameExtents()
+{
+    return installed;
+}
+
+void installFrameExtents(FrameExtents *frames)
+{
+    installed = frames;
 }
 
 }  // namespace parvex::platform

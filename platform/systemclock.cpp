@@ -25,6 +25,11 @@ QDBusMessage timedateCall(const QString &method, const QVariantList &arguments)
 
 }  // namespace
 
+void connectToTimeService()
+{
+    QDBusConnection::systemBus();
+}
+
 void setSystemTime(UnixSeconds utc)
 {
     QDBusConnection bus = QDBusConnection::systemBus();

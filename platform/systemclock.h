@@ -8,6 +8,10 @@ namespace parvex::platform {
 // An instant in whole seconds since 1970-01-01 00:00:00 UTC.
 using UnixSeconds = std::chrono::time_point<std::chrono::system_clock, std::chrono::seconds>;
 
+// Opens the connection to the system's time service ahead of time, so that setting the clock
+// does not wait for it. Safe on any thread; changes nothing.
+void connectToTimeService();
+
 // Sets the computer's clock to an instant through the system's time service. The result is not
 // examined: without the right to change the clock, or while the service keeps it in step on its
 // own (time sync), nothing happens and nothing is reported.

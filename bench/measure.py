@@ -1,0 +1,59 @@
+"""What a process tree costs the machine, read from /proc: every process of the session a peer
+was started in (each peer leads a session of its own, so helpers it forks are counted, and
+nothing else is)."""
+
+import os
+
+
+def _stat_fields(pid):
+    with open(f'/proc/{pid}/stat') as stat:
+        return stat.read().rsplit(')', 1)[1].split()
+
+
+def session_members(sid):
+    members = []
+    for entry in os.listdir('/proc'):
+        if not entry.isdigit():
+            continue
+        try:
+            if int(_stat_fields(entry)[3]) == sid:
+                members.append(int(entry))
+        except (OSError, IndexError, ValueError):
+            continue
+    return members
+
+
+def memory_bytes(sid):
+    """Total proportional set size of the session's processes, and their dirty private pages:
+    what they wrote themselves, which unlike PSS does not depend on what else runs on the
+    machine and shares their libraries."""
+    pss = dirty = 0
+    for pid in session_members(sid):
+        try:
+            with open(f'/proc/{pid}/smaps_rollup') as rollup:
+                for line in rollup:
+                    if line.startswith('Pss:'):
+                        pss += int(line.split()[1]) * 1024
+                    elif line.startswith('Private_Dirty:'):
+                        dirty += int(line.split()[1]) * 1024
+        except OSError:
+            continue
+    return pss, dirty
+
+
+def cpu_seconds(sid):
+    """CPU time the session's live threads have run so far, from the scheduler's nanosecond
+    counts (the tick counts of /proc/PID/stat are too coarse for an idle process)."""
+    total = 0
+    for pid in session_members(sid):
+        try:
+            tasks = os.listdir(f'/proc/{pid}/task')
+        except OSError:
+            continue
+        for task in tasks:
+            try:
+                with open(f'/proc/{pid}/task/{task}/schedstat') as schedstat:
+                    total += int(schedstat.read().split()[0])
+            except (OSError, IndexError, ValueError):
+                continue
+    return total / 1e9
