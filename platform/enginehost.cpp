@@ -21,7 +21,7 @@ ScopedEngineLoader::~ScopedEngineLoader()
     entryPoints = nullptr;
 }
 
-const engine::EntryPoints &Engine()
+const engine::EntryPoints &engineEntryPoints()
 {
     if (!entryPoints) {
         if (!loader)

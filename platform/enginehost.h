@@ -22,7 +22,7 @@ public:
 
 // The engine's entry points, loading the engine on first use. Throws when no loader is
 // installed or the engine cannot be loaded; the next call tries again.
-const engine::EntryPoints &Engine();
+const engine::EntryPoints &engineEntryPoints();
 
 // Whether the engine has been loaded in this process.
 bool engineLoaded();

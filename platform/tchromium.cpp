@@ -24,7 +24,7 @@ void TChromium::layoutLoaded()
 
 void TChromium::createBrowser()
 {
-    const engine::EntryPoints &engine = platform::Engine();
+    const engine::EntryPoints &engine = platform::engineEntryPoints();
     m_browser.reset(engine.createBrowser(this, this, DefaultUrl));
     window()->installEventFilter(this);
     layOutView();
@@ -57,7 +57,7 @@ void TChromium::discard()
 
 bool TChromium::singleProcess()
 {
-    return platform::Engine().singleProcess();
+    return platform::engineEntryPoints().singleProcess();
 }
 
 bool TChromium::windowFullScreen() const

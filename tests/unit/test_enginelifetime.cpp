@@ -31,13 +31,13 @@ TEST(EngineLifetimeTest, TheLoaderAndWhatItLoadedAreForgottenWithItsScope)
             return entry;
         });
         EXPECT_FALSE(platform::engineLoaded());
-        EXPECT_EQ(&platform::Engine(), &entry);
-        EXPECT_EQ(&platform::Engine(), &entry);
+        EXPECT_EQ(&platform::engineEntryPoints(), &entry);
+        EXPECT_EQ(&platform::engineEntryPoints(), &entry);
         EXPECT_TRUE(platform::engineLoaded());
     }
     EXPECT_EQ(loads, 1);
     EXPECT_FALSE(platform::engineLoaded());
-    EXPECT_THROW(platform::Engine(), Failure);
+    EXPECT_THROW(platform::engineEntryPoints(), Failure);
 }
 
 }  // namespace
