@@ -40,7 +40,6 @@ QIcon applicationIcon()
 TApplication::TApplication(int &argc, char **argv) : m_argc(argc), m_argv(argv)
 {
     Application = this;
-    platform::installFrameExtents(&m_frames);
     setFailureHandler([](QObject *Sender, const std::exception &E) {
         Application->handleException(Sender, E);
     });
@@ -51,7 +50,6 @@ TApplication::~TApplication()
     destroyForms();
     m_app.reset();
     setFailureHandler(nullptr);
-    platform::installFrameExtents(nullptr);
     Application = nullptr;
 }
 

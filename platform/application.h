@@ -1,6 +1,5 @@
 #pragma once
 #include "platform/guard.h"
-#include "platform/frameextents.h"
 
 #include <QString>
 #include <QStringList>
@@ -77,7 +76,6 @@ private:
     std::vector<std::unique_ptr<TForm>> m_forms;
     TForm *m_mainForm = nullptr;
     bool m_terminated = false;
-    platform::FrameExtents m_frames;
 };
 
 extern TApplication *Application;

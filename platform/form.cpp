@@ -1,35 +1,16 @@
 #include "platform/form.h"
 
+#include "platform/failure.h"
 #include "platform/frameextents.h"
 #include "platform/guard.h"
 #include "platform/screen.h"
 
 #include <QCloseEvent>
-#include <QTimer>
 #include <QWindow>
 
 namespace parvex {
 
 namespace {
-
-// What the window manager said, as the application keeps it for every window.
-QMargins lastFrame()
-{
-    const platform::FrameExtents *frames = platform::installedFrameExtents();
-    return frames ? frames->last() : QMargins();
-}
-
-QMargins requestFrame(QWidget &window)
-{
-    platform::FrameExtents *frames = platform::installedFrameExtents();
-    return frames ? frames->request(window) : QMargins();
-}
-
-void seenFrame(const QMargins &frame)
-{
-    if (platform::FrameExtents *frames = platform::installedFrameExtents())
-        frames->seen(frame);
-}
 
 constexpr int QWidgetSizeMax = (1 << 24) - 1;
 
@@ -40,7 +21,7 @@ QSize frameExtent(const QMargins &m)
 
 }  // namespace
 
-TForm::TForm() : QWidget(nullptr), m_frame(lastFrame()) {}
+TForm::TForm() : QWidget(nullptr) {}
 
 TForm::~TForm() = default;
 
@@ -84,11 +65,16 @@ void TForm::readSizeLimits()
 
 void TForm::readAnchors()
 {
+    // Anchoring in a layout means all four sides: the control keeps its distances to the
+    // window's edges. No layout asks for any other kind, so no other kind is built.
     for (QWidget *control : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         const QVariant anchors = control->property("anchors");
-        if (anchors.isValid())
-            m_anchored.push_back(
-                {control, control->geometry(), platform::Anchors::parse(anchors.toString())});
+        if (!anchors.isValid())
+            continue;
+        if (anchors.toString() != QLatin1String("left,top,right,bottom"))
+            throw Failure("Control " + control->objectName().toStdString() +
+                          " is anchored to other than all four sides");
+        m_anchored.push_back({control, control->geometry()});
     }
 }
 
@@ -107,13 +93,19 @@ QSize TForm::clampOuter(QSize outer) const
 void TForm::learnFrame()
 {
     // Asked once the size hints are set, since they decide whether the frame has resize
-    // handles. The designed client area is kept unless the size limits hold the outer size.
-    const QMargins frame = requestFrame(*this);
-    if (frame.isNull() || frame == m_frame)
+    // handles.
+    const QMargins frame = platform::requestFrameExtents(*this);
+    if (!frame.isNull())
+        adoptFrame(frame);
+}
+
+void TForm::adoptFrame(const QMargins &frame)
+{
+    // The designed client area is kept unless the size limits hold the outer size.
+    if (frame == m_frame)
         return;
     const QSize client = m_bounds.size() - frameExtent(m_frame);
     m_frame = frame;
-    seenFrame(frame);
     setBounds(QRect(m_bounds.topLeft(), clampOuter(client + frameExtent(frame))));
 }
 
@@ -171,15 +163,19 @@ void TForm::followFrame()
     if (!isVisible() || !windowHandle())
         return;
     const QMargins frame = windowHandle()->frameMargins();
-    if (frame.isNull() || frame == m_frame) {
-        m_frameKnown = m_frameKnown || !frame.isNull();
+    if (frame.isNull())
+        return;
+    if (!m_frameKnown) {
+        // The first frame seen on the mapped window: the one asked for ahead, unless the window
+        // manager did not answer.
+        m_frameKnown = true;
+        adoptFrame(frame);
         return;
     }
-    if (m_frameKnown)
-        m_bounds = frameGeometry();
+    if (frame == m_frame)
+        return;
+    m_bounds = frameGeometry();
     m_frame = frame;
-    m_frameKnown = true;
-    seenFrame(frame);
     applyBounds();
 }
 
@@ -221,10 +217,6 @@ bool TForm::event(QEvent *event)
 void TForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The frame arrives some time after the window is mapped, not always with an event of
-    // its own: look again shortly.
-    for (int delay : {50, 200, 500})
-        QTimer::singleShot(delay, this, [this] { followFrame(); });
     if (!event->spontaneous() && OnShow)
         guarded(this, [this] { OnShow(this); });
 }
@@ -253,9 +245,9 @@ void TForm::closeEvent(QCloseEvent *event)
 void TForm::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    const QSize growth = size() - m_designedClient;
     for (const AnchoredControl &a : m_anchored)
-        a.control->setGeometry(
-            platform::anchoredGeometry(a.designed, m_designedClient, size(), a.anchors));
+        a.control->setGeometry(a.designed.adjusted(0, 0, growth.width(), growth.height()));
 }
 
 }  // namespace parvex

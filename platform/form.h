@@ -1,6 +1,4 @@
 #pragma once
-#include "platform/anchors.h"
-
 #include <QMargins>
 #include <QRect>
 #include <QWidget>
@@ -49,8 +47,7 @@ inline QPoint centredOrigin(const QRect &screen, const QSize &outer)
 // A window built from a stored layout. Left, Top, Width and Height are its outer bounds, frame
 // included; the size limits of the layout hold the outer size too. The frame is the window
 // manager's: it is asked for before the window is first shown, and where the window manager
-// does not answer, the last frame seen in this process stands in until the window is mapped
-// and its bounds are laid again with the real one.
+// does not answer, the bounds are laid again with the real frame once the window is mapped.
 class TForm : public QWidget {
     Q_OBJECT
 
@@ -110,7 +107,6 @@ private:
     struct AnchoredControl {
         QWidget *control;
         QRect designed;
-        platform::Anchors anchors;
     };
 
     void layoutLoaded();
@@ -118,6 +114,7 @@ private:
     void readSizeLimits();
     void readAnchors();
     void learnFrame();
+    void adoptFrame(const QMargins &frame);
     void tellLayoutControls();
     QSize clampOuter(QSize outer) const;
     QRect outerBounds() const;
