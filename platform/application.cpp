@@ -4,6 +4,7 @@
 #include "platform/errorbox.h"
 #include "platform/failure.h"
 #include "platform/form.h"
+#include "platform/guard.h"
 
 #include <QApplication>
 #include <QIcon>

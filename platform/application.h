@@ -1,12 +1,9 @@
 #pragma once
-#include "platform/guard.h"
-
 #include <QString>
 #include <QStringList>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 class QApplication;
