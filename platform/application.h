@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class QAbstractNativeEventFilter;
 class QApplication;
 class QObject;
 
@@ -54,6 +55,11 @@ public:
     void showTaskbarEntry(TForm &form);
 
     TForm *mainForm() const { return m_mainForm; }
+    // The window the player has in front of them: the newest one shown (minimized or not), or
+    // null before any is.
+    TForm *currentForm() const;
+    // Takes every window of the process off the screen at once, the engine's own included.
+    void hideWindows();
     // Destroys every window, newest first; each browser is stopped and closed.
     void destroyForms();
 
@@ -70,6 +76,7 @@ private:
     int &m_argc;
     char **m_argv;
     std::unique_ptr<QApplication> m_app;
+    std::unique_ptr<QAbstractNativeEventFilter> m_modalClose;
     std::vector<std::unique_ptr<TForm>> m_forms;
     TForm *m_mainForm = nullptr;
     bool m_terminated = false;

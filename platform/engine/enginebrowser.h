@@ -2,6 +2,7 @@
 #include "platform/engineapi.h"
 
 #include <QPointer>
+#include <QTimer>
 
 namespace parvex::engine {
 
@@ -19,10 +20,18 @@ public:
     void reload() override;
     void exitFullscreen() override;
     void setFullscreenSupported(bool supported) override;
+    void requestClose() override;
     void discard() override;
 
 private:
+    void allowClose();
+
     QPointer<WebView> m_view;
+    BrowserClient *m_client;
+    // A close was asked for and the page has not let it happen yet.
+    bool m_closing = false;
+    // How long a page may take to answer a close before it counts as hung.
+    QTimer m_closeBound;
 };
 
 }  // namespace parvex::engine

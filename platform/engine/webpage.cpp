@@ -69,8 +69,12 @@ void WebPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
 
 bool WebPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
 {
-    if (isLeavePageQuestion(msg))
-        return QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
+    if (isLeavePageQuestion(msg)) {
+        emit leavePageAsked();
+        const bool leave = QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
+        emit leavePageAnswered(leave);
+        return leave;
+    }
     const DialogAnswer answer = askClient(securityOrigin, DialogType::Confirm, msg, QString());
     if (!answer.takenOver && !answer.suppressed)
         return QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
