@@ -111,7 +111,8 @@ QString SingleClient::socketPath()
 {
     // $XDG_RUNTIME_DIR; without it, Qt's own per-user fallback under /tmp, made private.
     const QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return QStringLiteral("%1/parvex-%2-%3").arg(directory).arg(getuid()).arg(displayKey());
+    return QStringLiteral("%1/parvex-%2-%3")
+        .arg(directory, QString::number(getuid()), displayKey());
 }
 
 bool SingleClient::handOverOrListen(std::function<QWidget *()> currentWindow)

@@ -27,10 +27,9 @@ public:
     // happens, the window is still to come).
     bool handOverOrListen(std::function<QWidget *()> currentWindow);
 
+private:
     // The socket's path for this user and display.
     static QString socketPath();
-
-private:
     bool handOver(const QString &path);
     void listen(const QString &path, std::function<QWidget *()> currentWindow);
 
