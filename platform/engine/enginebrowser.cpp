@@ -22,24 +22,7 @@ EngineBrowser::EngineBrowser(QWidget *parent, BrowserClient *client, const QStri
     // persistent default profile.
     auto *page = new WebPage(EngineContext::instance()->profile(), this, client, m_view);
     m_view->setPage(page);
-    m_closeBound.setSingleShot(true);
-    m_closeBound.setInterval(kCloseAnswerMs);
-    QObject::connect(&m_closeBound, &QTimer::timeout, [this] { allowClose(); });
-    // A page closing itself (window.close()) is no close of ours: only an answer to one counts.
-    QObject::connect(page, &QWebEnginePage::windowCloseRequested, m_view, [this] {
-        if (m_closing)
-            allowClose();
-    });
-    // The player takes their time over the question; a page that hangs asks none.
-    QObject::connect(page, &WebPage::leavePageAsked, m_view, [this] { m_closeBound.stop(); });
-    QObject::connect(page, &WebPage::leavePageAnswered, m_view, [this](bool leave) {
-        if (!m_closing)
-            return;
-        if (leave)
-            m_closeBound.start();
-        else
-            m_closing = false;
-    });
+    watchClose(page);
     new KeyWatcher(m_view, this, client);
     m_view->load(QUrl(url));
 }
@@ -78,6 +61,28 @@ void EngineBrowser::setFullscreenSupported(bool supported)
 {
     m_view->page()->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled,
                                              supported);
+}
+
+void EngineBrowser::watchClose(WebPage *page)
+{
+    m_closeBound.setSingleShot(true);
+    m_closeBound.setInterval(kCloseAnswerMs);
+    QObject::connect(&m_closeBound, &QTimer::timeout, [this] { allowClose(); });
+    // A page closing itself (window.close()) is no close of ours: only an answer to one counts.
+    QObject::connect(page, &QWebEnginePage::windowCloseRequested, m_view, [this] {
+        if (m_closing)
+            allowClose();
+    });
+    // The player takes their time over the question; a page that hangs asks none.
+    QObject::connect(page, &WebPage::leavePageAsked, m_view, [this] { m_closeBound.stop(); });
+    QObject::connect(page, &WebPage::leavePageAnswered, m_view, [this](bool leave) {
+        if (!m_closing)
+            return;
+        if (leave)
+            m_closeBound.start();
+        else
+            m_closing = false;
+    });
 }
 
 void EngineBrowser::requestClose()

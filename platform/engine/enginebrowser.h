@@ -6,6 +6,7 @@
 
 namespace parvex::engine {
 
+class WebPage;
 class WebView;
 
 // One browser: its view and page, deleted with it.
@@ -24,6 +25,7 @@ public:
     void discard() override;
 
 private:
+    void watchClose(WebPage *page);
     void allowClose();
 
     QPointer<WebView> m_view;
