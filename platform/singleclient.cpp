@@ -12,8 +12,12 @@
 #include <QWidget>
 #include <QX11Info>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 // Last: its macros would clash with Qt's names.
 #include <X11/Xlib.h>
@@ -40,6 +44,15 @@ QString displayKey()
     return name.replace(QLatin1Char('/'), QLatin1Char('_'));
 }
 
+// Launchers make startup ids of printable ASCII; anything else is not passed on, so that the
+// request stays one line of fields and the id can be quoted as it is.
+bool plainStartupId(const QByteArray &id)
+{
+    return !id.isEmpty() && std::all_of(id.begin(), id.end(), [](char c) {
+        return c > ' ' && c < 127 && c != '"' && c != '\\';
+    });
+}
+
 // What the start that hands over tells the running client: the X server's time now and the
 // startup-notification id the launcher gave it, when there is one.
 QByteArray forwardRequest()
@@ -48,7 +61,7 @@ QByteArray forwardRequest()
     const QByteArray id = x11 ? QX11Info::nextStartupId() : QByteArray();
     const unsigned long time = x11 ? QX11Info::getTimestamp() : 0;
     QByteArray request = kForward + ' ' + QByteArray::number(static_cast<qulonglong>(time));
-    if (!id.isEmpty() && !id.contains(' ') && !id.contains('\n'))
+    if (plainStartupId(id))
         request += ' ' + id;
     return request + '\n';
 }
@@ -65,6 +78,8 @@ std::optional<Forward> readForward(const QByteArray &line)
         return std::nullopt;
     bool ok = false;
     Forward forward{fields[1].toULong(&ok), fields.value(2)};
+    if (!plainStartupId(forward.startupId))
+        forward.startupId.clear();
     return ok ? std::optional(forward) : std::nullopt;
 }
 
@@ -77,6 +92,39 @@ unsigned long userTimeOf(const Forward &forward)
     bool ok = false;
     const unsigned long time = match.hasMatch() ? match.captured(1).toULong(&ok) : 0;
     return ok && time ? time : forward.time;
+}
+
+xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
+{
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, std::strlen(name), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// Ends the launcher's startup feedback (a busy cursor, a spinning entry) for the start that
+// handed over: the window it waits for is one that was there already, which the toolkit does
+// not announce again. The startup-notification protocol's "remove" message, broadcast on the
+// root window in pieces of 20 bytes.
+void completeStartup(QWidget &window, const QByteArray &startupId)
+{
+    xcb_connection_t *c = QX11Info::connection();
+    const xcb_atom_t begin = internAtom(c, "_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = internAtom(c, "_NET_STARTUP_INFO");
+    const QByteArray message = "remove: ID=\"" + startupId + "\"" + '\0';
+    for (int offset = 0; offset < message.size(); offset += 20) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 8;
+        event.window = static_cast<xcb_window_t>(window.winId());
+        event.type = offset == 0 ? begin : more;
+        std::memcpy(event.data.data8, message.constData() + offset,
+                    std::min(20, int(message.size()) - offset));
+        xcb_send_event(c, 0, static_cast<xcb_window_t>(QX11Info::appRootWindow()),
+                       XCB_EVENT_MASK_PROPERTY_CHANGE, reinterpret_cast<const char *>(&event));
+    }
+    xcb_flush(c);
 }
 
 void bringForward(QWidget &window, const Forward &forward)
@@ -93,6 +141,8 @@ void bringForward(QWidget &window, const Forward &forward)
     window.show();
     window.raise();
     window.activateWindow();
+    if (QX11Info::isPlatformX11() && !forward.startupId.isEmpty())
+        completeStartup(window, forward.startupId);
 }
 
 }  // namespace
