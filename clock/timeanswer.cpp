@@ -1,7 +1,7 @@
 #include "clock/timeanswer.h"
 
+#include "base/failure.h"
 #include "clock/unixtimereader.h"
-#include "platform/failure.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,5 +1,5 @@
+#include "base/failure.h"
 #include "platform/application.h"
-#include "platform/failure.h"
 #include "platform/form.h"
 
 #include <gtest/gtest.h>
