@@ -13,6 +13,9 @@ namespace parvex {
 
 TMain *Main = nullptr;
 
+std::function<void()> TMain::ClockStep = clock::clockStep;
+std::function<void()> TMain::TimeZoneStep = clock::timeZoneStep;
+
 TMain::TMain()
 {
     loadLayout(ui);
@@ -38,8 +41,8 @@ TMain::~TMain()
 void TMain::FormCreate(QObject *)
 {
     centreOnScreen();
-    clock::clockStep();
-    clock::timeZoneStep();
+    ClockStep();
+    TimeZoneStep();
     Chrome_Home->Load(loginPageUrl());
 }
 
