@@ -1,0 +1,115 @@
+#include "engine/module/enginebrowser.h"
+
+#include "engine/module/enginecontext.h"
+#include "engine/module/keywatcher.h"
+#include "engine/module/webpage.h"
+#include "engine/module/webview.h"
+
+#include <QTimer>
+#include <QWebEngineSettings>
+
+namespace parvex::engine {
+
+namespace {
+constexpr int kCloseAnswerMs = 2000;
+}  // namespace
+
+EngineBrowser::EngineBrowser(QWidget *parent, BrowserClient *client, const QString &url)
+    : m_client(client)
+{
+    m_view = new WebView(this, client, parent);
+    // The page is set before anything asks the view for one: asking first would make the
+    // persistent default profile.
+    auto *page = new WebPage(EngineContext::instance()->profile(), this, client, m_view);
+    m_view->setPage(page);
+    watchClose(page);
+    new KeyWatcher(m_view, this, client);
+    m_view->load(QUrl(url));
+}
+
+EngineBrowser::~EngineBrowser()
+{
+    delete m_view.data();
+}
+
+QWidget *EngineBrowser::view()
+{
+    return m_view;
+}
+
+void EngineBrowser::loadUrl(const QString &url)
+{
+    m_view->load(QUrl(url));
+}
+
+void EngineBrowser::stopLoad()
+{
+    m_view->stop();
+}
+
+void EngineBrowser::reload()
+{
+    m_view->triggerPageAction(QWebEnginePage::Reload);
+}
+
+void EngineBrowser::exitFullscreen()
+{
+    m_view->triggerPageAction(QWebEnginePage::ExitFullScreen);
+}
+
+void EngineBrowser::setFullscreenSupported(bool supported)
+{
+    m_view->page()->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled,
+                                             supported);
+}
+
+void EngineBrowser::watchClose(WebPage *page)
+{
+    m_closeBound.setSingleShot(true);
+    m_closeBound.setInterval(kCloseAnswerMs);
+    QObject::connect(&m_closeBound, &QTimer::timeout, [this] { allowClose(); });
+    // A page closing itself (window.close()) is no close of ours: only an answer to one counts.
+    QObject::connect(page, &QWebEnginePage::windowCloseRequested, m_view, [this] {
+        if (m_closing)
+            allowClose();
+    });
+    // The player takes their time over the question; a page that hangs asks none.
+    QObject::connect(page, &WebPage::leavePageAsked, m_view, [this] { m_closeBound.stop(); });
+    QObject::connect(page, &WebPage::leavePageAnswered, m_view, [this](bool leave) {
+        if (!m_closing)
+            return;
+        if (leave)
+            m_closeBound.start();
+        else
+            m_closing = false;
+    });
+}
+
+void EngineBrowser::requestClose()
+{
+    m_closing = true;
+    m_closeBound.start();
+    m_view->triggerPageAction(QWebEnginePage::RequestClose);
+}
+
+void EngineBrowser::allowClose()
+{
+    if (!m_closing)
+        return;
+    m_closing = false;
+    m_closeBound.stop();
+    if (m_client)
+        m_client->onClose(*this);
+}
+
+void EngineBrowser::discard()
+{
+    // The engine discards only a page that is not visible.
+    QTimer::singleShot(0, m_view, [view = m_view] {
+        QWebEnginePage *page = view->page();
+        page->setVisible(false);
+        page->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
+    });
+}
+
+}  // namespace parvex::engine
