@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Closing ends the program whatever its pages do: a game page (or a frame of another origin in
-it) that spins, one that hangs in a synchronous request once hidden, one whose alert is up, or a
-login page that spins, all end with exit code 0 within a few seconds of the close; a game that
+it) that spins, one that hangs in a synchronous request once hidden, one whose alert, file chooser
+or colour picker is up, or a login page that spins, all end with exit code 0 within a few seconds of the close; a game that
 guards against being left asks first, and "stay" keeps it running."""
 
 import threading
@@ -44,6 +44,13 @@ HANG_WHEN_HIDDEN = f"""
 ALERT = 'beacon("spinning"); setTimeout(function () { alert("hold on"); }, 100);'
 
 
+def picking(kind):
+    """A game page with an input that opens the engine's own dialog when clicked."""
+    return page(body=f'<input id="pick" type="{kind}" class="target" style="left:40px;top:60px">',
+                script="addEventListener('load', function () { beacon('spinning', "
+                       "{pick: rectOf('pick')}); });")
+
+
 class ClosingTest(ClientTestCase):
 
     def hanging_route(self):
@@ -65,6 +72,8 @@ class ClosingTest(ClientTestCase):
             'synchronous request hangs once hidden': ('game', {
                 GAME_PATH: once_loaded(HANG_WHEN_HIDDEN)}),
             "game page's alert is up": ('game', {GAME_PATH: once_loaded(ALERT)}),
+            'file chooser is up': ('game', {GAME_PATH: picking('file')}),
+            'colour picker is up': ('game', {GAME_PATH: picking('color')}),
             'login page spins': ('home', {LOGIN_PATH: once_loaded(SPIN)}),
         }
         for case, (window, routes) in cases.items():
@@ -78,11 +87,14 @@ class ClosingTest(ClientTestCase):
                     target = client.wait_home_window()
                 else:
                     target = client.wait_window(GAME_TITLE, timeout=60)
-                self.log.beacon('spinning', timeout=60)
+                spinning = self.log.beacon('spinning', timeout=60)
                 known = {w.id for w in self.display.windows()}
-                if 'alert' in case:
+                if spinning.data:
+                    self.display.click(*self.page_point(target, spinning.data['pick'],
+                                                        GAME_BROWSER_OFFSET))
+                if spinning.data or 'alert' in case:
                     wait_until(lambda: [w for w in self.display.windows() if w.id not in known],
-                               20, 'the alert')
+                               20, 'the dialog')
                 else:
                     time.sleep(1)    # the page is well into its loop
                 closed = time.monotonic()
