@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# lintian on the package: no error and no warning, and every info or overridden tag it shows is one
+# that the operators' guide explains (a tag it does not name fails, so a new one gets looked at).
+set -euo pipefail
+deb=$1 guide=$2
+out=$(lintian --display-info --show-overrides --fail-on error,warning "$deb") || {
+  echo "$out"; echo "lintian: errors or warnings (above)"; exit 1; }
+echo "$out"
+status=0
+for tag in $(sed -n 's/^[IO]: [^ ]*: \([^ ]*\).*/\1/p' <<<"$out" | sort -u); do
+  grep -q -- "\`$tag\`" "$guide" || { echo "info tag $tag is not explained in $guide"; status=1; }
+done
+exit $status
