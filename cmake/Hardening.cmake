@@ -18,13 +18,5 @@ endfunction()
 parvex_debian_flags(CPPFLAGS _cppflags)
 parvex_debian_flags(CXXFLAGS _cxxflags)
 parvex_debian_flags(LDFLAGS _ldflags)
-# Debian 12's dpkg-buildflags stops short of two protections that hardening-check asks for and
-# later Debian releases build with by default: stack-clash protection, and on x86 control-flow
-# protection.
-list(APPEND _cxxflags -fstack-clash-protection)
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|i.86)$")
-  list(APPEND _cxxflags -fcf-protection)
-endif()
-list(REMOVE_DUPLICATES _cxxflags)
 add_compile_options(${_cppflags} ${_cxxflags})
 add_link_options(${_ldflags})
