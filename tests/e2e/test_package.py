@@ -81,7 +81,7 @@ def debian_changelog(path):
         entries = re.split(r'^(?=\S)', text.read(), flags=re.M)
     parsed = []
     for entry in filter(None, entries):
-        match = re.match(rf'{PACKAGE} \((\S+)\) \S+; urgency=\w+\n\n(.*?)\n\n -- (.+?)  (.+)\n',
+        match = re.match(rf'{PACKAGE} \((\S+)\) \S+; urgency=\w+\n\n(.*?)\n\n -- ([^\n]+?)  ([^\n]+)\n',
                          entry, re.S)
         assert match, f'not a Debian changelog entry:\n{entry}'
         datetime.datetime.strptime(match.group(4), '%a, %d %b %Y %H:%M:%S %z')
@@ -452,8 +452,10 @@ class PackageTest(ClientTestCase):
         today = datetime.date.today().isoformat()
         with open(self.settings['PARVEX_CHANGELOG']) as current:
             history = current.read()
+        preface, _, releases_so_far = history.partition('\n## ')
         with open(changelog, 'w') as text:
-            text.write(f'## {release} ({today})\n\n- The next release.\n\n' + history)
+            text.write(f'{preface}\n## {release} ({today})\n\n- The next release.\n\n'
+                       f'## {releases_so_far}')
         packages = os.path.join(work, 'packages')
         try:
             self.make_package(changelog, packages, revision='1')
