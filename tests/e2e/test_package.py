@@ -458,16 +458,17 @@ class PackageTest(ClientTestCase):
                        f'## {releases_so_far}')
         packages = os.path.join(work, 'packages')
         try:
-            self.make_package(changelog, packages, revision='1')
+            self.make_package(changelog, packages, version='', revision='1')
         finally:
             self.make_package(self.settings['PARVEX_CHANGELOG'], None,
+                              version=self.settings['PARVEX_VERSION'],
                               revision=self.settings['PARVEX_DEBIAN_REVISION'])
         arch = run('dpkg', '--print-architecture').strip()
         return os.path.join(packages, f'{PACKAGE}_{release}-1_{arch}.deb')
 
-    def make_package(self, changelog, directory, revision):
-        run('cmake', f'-DPARVEX_CHANGELOG={changelog}', f'-DPARVEX_DEBIAN_REVISION={revision}',
-            self.build_dir)
+    def make_package(self, changelog, directory, version, revision):
+        run('cmake', f'-DPARVEX_CHANGELOG={changelog}', f'-DPARVEX_VERSION={version}',
+            f'-DPARVEX_DEBIAN_REVISION={revision}', self.build_dir)
         run('cmake', '--build', self.build_dir, '--target', 'parvex_docs')
         if directory:
             run('cpack', '-G', 'DEB', '-B', directory, '--config',
