@@ -68,7 +68,7 @@ parvex_read_changelog(${PARVEX_CHANGELOG} parvex ${PARVEX_DEBIAN_REVISION} "${PA
                       PARVEX_RELEASES _dates PARVEX_DEBIAN_CHANGELOG PARVEX_METAINFO_RELEASES)
 list(GET PARVEX_RELEASES 0 _newest)
 list(GET _dates 0 PARVEX_RELEASE_DATE)
-if(PARVEX_VERSION AND NOT PARVEX_VERSION STREQUAL _newest)
+if(NOT PARVEX_VERSION STREQUAL "" AND NOT PARVEX_VERSION STREQUAL _newest)
   message(FATAL_ERROR "PARVEX_VERSION='${PARVEX_VERSION}' is not the newest release in "
                       "${PARVEX_CHANGELOG} (${_newest}): add its entry there first")
 endif()
