@@ -401,6 +401,8 @@ class PackageTest(ClientTestCase):
                 self.assertEqual(installed_version(), self.version)
                 files = set(run('dpkg-query', '-L', PACKAGE).split())
                 self.assertLessEqual(FILES, files)
+                self.assertTrue(os.path.samefile(FONT, SYSTEM_FONT), 'plugins/Font.ttf does '
+                                'not reach the system font it links to')
                 for tool in (['desktop-file-validate', DESKTOP_ENTRY],
                              ['appstreamcli', 'validate', '--no-net', METAINFO]):
                     run(*tool)
