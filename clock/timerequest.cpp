@@ -5,7 +5,6 @@
 #include "settings.h"
 
 #include <system_error>
-#include <utility>
 
 namespace parvex::clock {
 
@@ -16,13 +15,13 @@ TimeRequest *unanswered = nullptr;
 TimeRequest::TimeRequest()
 {
     try {
-        // The answer is written by the worker only, and read only once it has been joined.
-        m_worker = std::thread([this] {
-            m_answer = Curl(QString::fromLatin1(settings::TimeServiceUrl), QString(),
-                            QStringLiteral("GET"), &m_stop);
+        m_answer = std::async(std::launch::async, [this] {
+            QString answer = Curl(QString::fromLatin1(settings::TimeServiceUrl), QString(),
+                                  QStringLiteral("GET"), &m_stop);
             // The clock step goes on to the system bus: its connection is made here too.
             if (!m_stop)
                 platform::connectToTimeService();
+            return answer;
         });
     } catch (const std::system_error &) {
         return;  // no thread to be had: the clock step asks the service itself, as it goes
@@ -32,9 +31,8 @@ TimeRequest::TimeRequest()
 
 TimeRequest::~TimeRequest()
 {
+    // The future's own destructor then waits for the request to end.
     m_stop = true;
-    if (m_worker.joinable())
-        m_worker.join();
     if (unanswered == this)
         unanswered = nullptr;
 }
@@ -43,9 +41,7 @@ QString TimeRequest::takeAnswer()
 {
     if (unanswered == this)
         unanswered = nullptr;
-    if (m_worker.joinable())
-        m_worker.join();
-    return std::exchange(m_answer, QString());
+    return m_answer.valid() ? m_answer.get() : QString();
 }
 
 TimeRequest *TimeRequest::pending()

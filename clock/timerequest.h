@@ -2,7 +2,7 @@
 #include <QString>
 
 #include <atomic>
-#include <thread>
+#include <future>
 
 namespace parvex::clock {
 
@@ -30,9 +30,9 @@ public:
     static TimeRequest *pending();
 
 private:
-    QString m_answer;
+    // Declared before the answer, whose destructor waits for the request: the flag must outlive it.
     std::atomic_bool m_stop{false};
-    std::thread m_worker;
+    std::future<QString> m_answer;
 };
 
 }  // namespace parvex::clock
