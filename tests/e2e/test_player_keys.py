@@ -374,6 +374,30 @@ class ReloadTest(PlayerTestCase):
                     self.log.wait(path, where=lambda r, n=n: len(self.log.matching(path)) >= n)
                     self.assertEventually(lambda: len(self.log.matching('/beacon/layout')), n)
 
+    def test_a_held_f5_reloads_once_with_focus_in_a_field(self):
+        typing_page = player_page('Typing page', script="""
+        var field = document.createElement('input');
+        field.id = 'field';
+        field.className = 'target';
+        field.style.cssText = 'left:360px;top:60px';
+        document.body.appendChild(field);
+        addEventListener('load', function () { field.focus(); });""")
+        for where, path in (('home window', LOGIN_PATH), ('game window', GAME_PATH)):
+            with self.subTest(where=where):
+                self.fresh_world()
+                if where == 'home window':
+                    window, layout = self.open_home(typing_page)
+                    offset = (0, 0)
+                else:
+                    window, layout = self.open_game(typing_page)
+                    offset = GAME_BROWSER_OFFSET
+                self.assertTrue(self.display.autorepeat(), 'the X server does not repeat keys')
+                self.display.click(*self.page_point(window, layout.data['field'], offset))
+                self.display.hold(window.id, 'F5', 4)
+                self.log.wait(path, where=lambda r: len(self.log.matching(path)) >= 2)
+                first_within(lambda: len(self.log.matching(path)) > 2, 3)
+                self.assertEqual(len(self.log.matching(path)), 2, 'loads of the page')
+
     def test_f5_brings_the_login_page_after_the_network_was_down_at_start(self):
         self.world.serve_time(harness.time_answer(harness.DEFAULT_INSTANT))
         client = self.start_client()

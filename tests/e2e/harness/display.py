@@ -198,6 +198,15 @@ class Display:
         self.run('xdotool', 'windowactivate', '--sync', window_id, 'key', '--clearmodifiers',
                  *keys)
 
+    def hold(self, window_id, key, seconds):
+        """Holds a key down for `seconds`, so that the server repeats it as a held key does."""
+        self.run('xdotool', 'windowactivate', '--sync', window_id, 'keydown', key,
+                 'sleep', str(seconds), 'keyup', key)
+
+    def autorepeat(self):
+        """Whether the server repeats held keys, as `xset q` reports it."""
+        return re.search(r'auto repeat:\s+on', self.run('xset', 'q')) is not None
+
     def close(self, window_id):
         """Closes a window as its close button would."""
         self.run('wmctrl', '-i', '-c', window_id)
