@@ -27,6 +27,7 @@ void TChromium::createBrowser()
     const engine::EntryPoints &engine = platform::engineEntryPoints();
     m_browser.reset(engine.createBrowser(this, this, DefaultUrl));
     window()->installEventFilter(this);
+    m_browser->setAutoplay(m_autoplay);
     layOutView();
     m_browser->view()->show();
     if (isVisible())
@@ -80,6 +81,13 @@ bool TChromium::exitPageFullScreen()
         return false;
     m_browser->exitFullscreen();
     return true;
+}
+
+void TChromium::setAutoplay(bool allowed)
+{
+    m_autoplay = allowed;
+    if (m_browser)
+        m_browser->setAutoplay(allowed);
 }
 
 void TChromium::setWindowFullScreen(bool on)
@@ -162,6 +170,14 @@ bool TChromium::onDragEnter(engine::Browser &browser, const engine::DragData &dr
     bool result = false;
     if (OnDragEnter)
         guarded(this, [&] { OnDragEnter(this, browser, dragData, mask, result); });
+    return result;
+}
+
+bool TChromium::onNativeDialog(engine::Browser &browser, engine::NativeDialog dialog)
+{
+    bool result = false;
+    if (OnNativeDialog)
+        guarded(this, [&] { OnNativeDialog(this, browser, dialog, result); });
     return result;
 }
 

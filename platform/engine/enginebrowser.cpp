@@ -57,6 +57,12 @@ void EngineBrowser::setFullscreenSupported(bool supported)
                                              supported);
 }
 
+void EngineBrowser::setAutoplay(bool allowed)
+{
+    m_view->page()->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture,
+                                             !allowed);
+}
+
 void EngineBrowser::discard()
 {
     // The engine discards only a page that is not visible.

@@ -19,6 +19,7 @@ public:
     void reload() override;
     void exitFullscreen() override;
     void setFullscreenSupported(bool supported) override;
+    void setAutoplay(bool allowed) override;
     void discard() override;
 
 private:

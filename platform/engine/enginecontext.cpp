@@ -13,6 +13,10 @@ namespace {
 
 EngineContext *current = nullptr;
 
+// As many windows of their own as the pages may have open at once; a popup beyond them is
+// refused like a blocked one.
+constexpr std::size_t MaxPopups = 4;
+
 }  // namespace
 
 EngineContext::EngineContext(const Settings &settings)
@@ -32,8 +36,11 @@ EngineContext::EngineContext(const Settings &settings)
         m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     }
-    m_profile->settings()->setAttribute(QWebEngineSettings::PluginsEnabled,
-                                        settings.pluginsEnabled);
+    QWebEngineSettings *pageSettings = m_profile->settings();
+    pageSettings->setAttribute(QWebEngineSettings::PluginsEnabled, settings.pluginsEnabled);
+    // The engine's popup blocker: off, window.open works only on a click or key in the page,
+    // as in a browser. A script that opens windows by itself gets none and no page is made.
+    pageSettings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     current = this;
 }
 
@@ -51,6 +58,11 @@ EngineContext::~EngineContext()
 EngineContext *EngineContext::instance()
 {
     return current;
+}
+
+bool EngineContext::mayOpenPopup() const
+{
+    return m_popups.size() < MaxPopups;
 }
 
 void EngineContext::adoptPopup(QWebEngineView *popup)

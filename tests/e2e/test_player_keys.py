@@ -241,6 +241,28 @@ class PointerLockTest(PlayerTestCase):
         self.assertFalse(self.after('fullscreenchange', since).data['full'])
         self.assertEqual(self.log.matching('/beacon/pointerlockerror'), [])
 
+    def test_mouse_capture_needs_a_click_and_escape_frees_it_from_a_page_that_asks_again(self):
+        insistent = player_page('Game', script="""
+        pad.requestPointerLock();
+        document.addEventListener('pointerlockchange', function () {
+          if (!document.pointerLockElement) pad.requestPointerLock();
+        });""")
+        window, layout = self.open_game(insistent)
+        self.log.beacon('pointerlockerror')
+        self.assertEqual(self.log.matching('/beacon/pointerlockchange'), [],
+                         'the page captured the mouse without a click')
+        for attempt in range(2):
+            since = time.monotonic()
+            self.click_pad(window, layout, GAME_BROWSER_OFFSET)
+            self.assertTrue(self.after('pointerlockchange', since).data['locked'])
+            since = time.monotonic()
+            self.display.key(window.id, 'Escape')
+            self.assertFalse(self.after('pointerlockchange', since).data['locked'])
+            self.after('pointerlockerror', since)
+            locked = first_within(lambda: [r for r in self.log.matching('/beacon/pointerlockchange')
+                                           if r.monotonic > since and r.data['locked']], 1.5)
+            self.assertIsNone(locked, 'the page took the mouse back after Escape')
+
     def test_mouse_capture_is_refused_elsewhere(self):
         other_game = page(script=f"location.replace('https://{OTHER_HOST}/Parv/game');")
         for where in ('home window', 'game window, page of another origin'):
