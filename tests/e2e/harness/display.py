@@ -91,9 +91,9 @@ class Display:
 
     # observing
 
-    def run(self, *argv, check=True):
+    def run(self, *argv, check=True, timeout=20):
         result = subprocess.run(argv, env=self.env(os.environ), capture_output=True, text=True,
-                                timeout=20)
+                                timeout=timeout)
         if check and result.returncode != 0:
             raise RuntimeError(f'{argv} failed ({result.returncode}): {result.stderr.strip()}')
         return result.stdout
