@@ -69,6 +69,9 @@ void DialogGuard::catchDialog(QWidget *dialog)
 
 void DialogGuard::turnDown(QWidget *dialog)
 {
+    // Not modal either: a window kept off the screen would block the others for good, since
+    // Qt lifts a window's modality only when it hides a window it really showed.
+    dialog->setWindowModality(Qt::NonModal);
     dialog->setAttribute(Qt::WA_DontShowOnScreen);
     release(dialog);
     // Once its opener is done with it, as a player's "Cancel" would.
