@@ -27,7 +27,8 @@ void TChromium::createBrowser()
     const engine::EntryPoints &engine = platform::engineEntryPoints();
     m_browser.reset(engine.createBrowser(this, this, DefaultUrl));
     window()->installEventFilter(this);
-    m_browser->setAutoplay(m_autoplay);
+    if (m_autoplay)
+        m_browser->setAutoplay(true);
     layOutView();
     m_browser->view()->show();
     if (isVisible())

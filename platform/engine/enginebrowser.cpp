@@ -59,8 +59,12 @@ void EngineBrowser::setFullscreenSupported(bool supported)
 
 void EngineBrowser::setAutoplay(bool allowed)
 {
-    m_view->page()->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture,
-                                             !allowed);
+    // Off is the engine's own rule, whatever it is, not a rule of ours.
+    QWebEngineSettings *settings = m_view->page()->settings();
+    if (allowed)
+        settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    else
+        settings->resetAttribute(QWebEngineSettings::PlaybackRequiresUserGesture);
 }
 
 void EngineBrowser::discard()
