@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
 namespace parvex::engine {
@@ -16,6 +18,32 @@ EngineContext *current = nullptr;
 // As many windows of their own as the pages may have open at once; a popup beyond them is
 // refused like a blocked one.
 constexpr std::size_t MaxPopups = 4;
+
+// Qt asks about the mouse with the top page's origin only, whichever frame asked. A frame of
+// another origin than its top page's therefore lets go of a captured mouse at once. The script
+// runs in a world of its own, before the frame's own scripts, so they cannot stop it.
+constexpr char ForeignFrameMouseRelease[] = R"(
+(function () {
+  if (window === window.top) return;
+  try {
+    if (window.top.location.origin === window.location.origin) return;
+  } catch (crossOrigin) {}
+  function release() { if (document.pointerLockElement) document.exitPointerLock(); }
+  window.addEventListener('pointerlockchange', release, true);
+  document.addEventListener('pointerlockchange', release, true);
+})();
+)";
+
+QWebEngineScript foreignFrameMouseRelease()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("parvex-foreign-frame-mouse"));
+    script.setSourceCode(QString::fromLatin1(ForeignFrameMouseRelease));
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(true);
+    return script;
+}
 
 }  // namespace
 
@@ -41,6 +69,7 @@ EngineContext::EngineContext(const Settings &settings)
     // The engine's popup blocker: off, window.open works only on a click or key in the page,
     // as in a browser. A script that opens windows by itself gets none and no page is made.
     pageSettings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    m_profile->scripts()->insert(foreignFrameMouseRelease());
     current = this;
 }
 

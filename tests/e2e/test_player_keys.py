@@ -263,6 +263,22 @@ class PointerLockTest(PlayerTestCase):
                                            if r.monotonic > since and r.data['locked']], 1.5)
             self.assertIsNone(locked, 'the page took the mouse back after Escape')
 
+    def test_a_frame_of_another_origin_in_the_game_page_does_not_keep_the_mouse(self):
+        frame = player_page('Frame', script="""
+        pad.addEventListener('click', function () {
+          setTimeout(function () {
+            beacon('held', {locked: !!document.pointerLockElement});
+          }, 1000);
+        });""")
+        game = page(title='Game', body=f"""
+        <iframe src="https://{OTHER_HOST}/Parv/frame" style="position:absolute;left:0;top:0;
+                width:600px;height:300px;border:0"></iframe>""")
+        window, _ = self.open_game(game, {(OTHER_HOST, '/Parv/frame'): frame})
+        layout = self.log.beacon('layout', 60, where=lambda r: r.host == OTHER_HOST)
+        self.click_pad(window, layout, GAME_BROWSER_OFFSET)
+        self.assertFalse(self.log.beacon('held').data['locked'],
+                         'a frame of another origin kept the mouse')
+
     def test_mouse_capture_is_refused_elsewhere(self):
         other_game = page(script=f"location.replace('https://{OTHER_HOST}/Parv/game');")
         for where in ('home window', 'game window, page of another origin'):
