@@ -44,8 +44,10 @@ bool isLeavePageQuestion(const QString &msg)
 QRect fittedInto(const QRect &requested, const QRect &available)
 {
     QRect fitted(requested.topLeft(), requested.size().boundedTo(available.size()));
-    fitted.moveLeft(qBound(available.left(), fitted.left(), available.right() - fitted.width() + 1));
-    fitted.moveTop(qBound(available.top(), fitted.top(), available.bottom() - fitted.height() + 1));
+    const QPoint last = available.bottomRight() - QPoint(fitted.width(), fitted.height()) +
+                        QPoint(1, 1);
+    fitted.moveTo(qBound(available.left(), fitted.left(), last.x()),
+                  qBound(available.top(), fitted.top(), last.y()));
     return fitted;
 }
 
