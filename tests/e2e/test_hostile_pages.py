@@ -215,28 +215,31 @@ class CarelessPagesTest(ClientTestCase):
         document.getElementById('go').addEventListener('click', function () {{
           window.open({js(POPUP_PATH)});
         }});
-        addEventListener('load', function () {{
-          setTimeout(function () {{
-            for (var i = 0; i < 1000; i++) window.open({js(POPUP_PATH)});
-            beacon('burst');
-          }}, 6000);
+        var bursts = 0;
+        document.addEventListener('keydown', function () {{
+          for (var i = 0; i < 1000; i++) window.open({js(POPUP_PATH)});
+          beacon('burst', {{n: ++bursts}});
         }});""")})
         client = self.start_client()
         window = client.wait_home_window()
-        button = self.log.beacon('button', timeout=60)
-        first_within(lambda: False, 3)     # the page settles
-        before = pss_mb(client.process.pid)
-        # A script's own refusals, 1,000 at once...
-        self.log.beacon('burst', timeout=120)
-        # ...and refusals on clicks, each of which reaches the client.
-        point = self.page_point(window, button.data)
-        self.display.run('xdotool', 'mousemove', str(point[0]), str(point[1]),
-                         'click', '--repeat', '100', '--delay', '30', '1', timeout=60)
-        first_within(lambda: False, 5)
-        after = pss_mb(client.process.pid)
+        point = self.page_point(window, self.log.beacon('button', timeout=60).data)
+
+        def refuse_many(round):
+            # 1,000 at once from a script, all but the first blocked by the engine, and one on
+            # each of 50 clicks, which reach the client.
+            self.display.key(window.id, 'b')
+            self.log.beacon('burst', timeout=120, where=lambda r: r.data['n'] == round)
+            self.display.run('xdotool', 'mousemove', str(point[0]), str(point[1]),
+                             'click', '--repeat', '50', '--delay', '30', '1', timeout=60)
+            first_within(lambda: False, 3)
+            return pss_mb(client.process.pid)
+        # The first round also makes what the engine makes once and keeps.
+        before = refuse_many(1)
+        after = refuse_many(2)
         self.assertEqual(self.display.titles(), [harness.HOME_TITLE])
-        # The engine's own heap moves by tens of MB by itself; 1,000 refusals kept cost 400.
-        self.assertLess(after - before, 80, f'PSS {before:.0f} MB before, {after:.0f} MB after')
+        # The engine's heap moves by some tens of MB by itself; 1,000 refusals kept cost 400.
+        self.assertLess(after - before, 60, f'PSS {before:.0f} MB after one round of '
+                                            f'refusals, {after:.0f} MB after the next')
 
     def test_console_messages_stay_out_of_the_log(self):
         self.serve({LOGIN_PATH: page(script="""
