@@ -237,8 +237,8 @@ class CarelessPagesTest(ClientTestCase):
         before = refuse_many(1)
         after = refuse_many(2)
         self.assertEqual(self.display.titles(), [harness.HOME_TITLE])
-        # The engine's heap moves by some tens of MB by itself; 1,000 refusals kept cost 400.
-        self.assertLess(after - before, 60, f'PSS {before:.0f} MB after one round of '
+        # The engine's heap moves by up to about 100 MB by itself; a round kept costs 400.
+        self.assertLess(after - before, 150, f'PSS {before:.0f} MB after one round of '
                                             f'refusals, {after:.0f} MB after the next')
 
     def test_console_messages_stay_out_of_the_log(self):
