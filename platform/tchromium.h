@@ -40,7 +40,8 @@ public:
     void setFullScreen(bool on);
     // Ends the page's own full screen; false when the page had none.
     bool exitPageFullScreen();
-    // Lets the page's media and Web Audio play before the player clicks in it.
+    // Whether the page's media and Web Audio may play before the player clicks in it; without
+    // it the engine's own rule holds.
     void setAutoplay(bool allowed);
 
     QString DefaultUrl = QStringLiteral("about:blank");

@@ -86,7 +86,7 @@ public:
     // such requests down itself at once, without asking the client.
     virtual void setFullscreenSupported(bool supported) = 0;
     // Whether the page's media and Web Audio may play before the player clicked or pressed a key
-    // in it. Off, as it starts, they wait for that.
+    // in it. Off, as it starts, the engine's own rule holds, under which they wait for that.
     virtual void setAutoplay(bool allowed) = 0;
     // Discards the page of a browser that is no longer shown: its scripts stop for good and
     // its memory is freed. Done once the current event is over, since the page itself may be
