@@ -8,13 +8,25 @@
 #include "platform/application.h"
 #include "platform/errorbox.h"
 #include "platform/fonts.h"
+#include "platform/shutdownbound.h"
+#include "platform/singleclient.h"
 
+#include <chrono>
 #include <optional>
 
 namespace parvex {
 
+namespace {
+// The engine's orderly shut-down takes a fraction of this; a page that never yields makes it
+// take for ever.
+constexpr std::chrono::milliseconds kShutdownBound{2000};
+}  // namespace
+
 int Parvex(int argc, char **argv)
 {
+    // Made first, so that it bounds everything that is undone after the last window, the
+    // toolkit's own end included.
+    std::optional<platform::ShutdownBound> shutdownBound;
     std::optional<clock::CurlGlobal> curl(std::in_place);
     const QString directory = engine::executableDirectory();
     platform::registerFont(directory + QStringLiteral("plugins/Font.ttf"));
@@ -25,6 +37,11 @@ int Parvex(int argc, char **argv)
     engine::EngineHost engine(directory);
 
     Application->Initialize();
+    // A start while a client runs hands over to it before it asks the time service, touches
+    // the clock or zone, or loads the engine.
+    platform::SingleClient singleClient;
+    if (singleClient.handOverOrListen([] { return Application->currentForm(); }))
+        return 0;
     // The time request runs while the engine starts; the clock step takes its answer. Started
     // once the toolkit has set the process's locale, which the request's text conversion reads.
     std::optional<clock::TimeRequest> timeRequest(std::in_place);
@@ -46,6 +63,9 @@ int Parvex(int argc, char **argv)
     };
     Application->Run();
 
+    // Once the windows are gone, nothing a page does keeps the process alive.
+    Application->hideWindows();
+    shutdownBound.emplace(kShutdownBound, 0);
     Application->destroyForms();
     timeRequest.reset();
     curl.reset();

@@ -30,6 +30,26 @@ std::size_t appendToBody(char *bytes, std::size_t size, std::size_t count, void 
     return length;
 }
 
+// libcurl's progress callback, called at least about once a second even while nothing moves:
+// non-zero breaks the transfer off.
+int breakOffWhenStopped(void *stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic_bool *>(stop)->load() ? 1 : 0;
+}
+
+bool stopped(const std::atomic_bool *stop)
+{
+    return stop && stop->load();
+}
+
+// An error page (a proxy's 502, an overloaded service's 503) is no answer of the service's.
+bool answered(CURL *easy)
+{
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    return status >= 200 && status <= 299;
+}
+
 QByteArray toNarrow(const QString &text)
 {
     return QTextCodec::codecForLocale()->fromUnicode(text);
@@ -79,7 +99,8 @@ QByteArray SP(const QString &s)
     return s.toUtf8();
 }
 
-QString Curl(const QString &URL, const QString &data, const QString &method)
+QString Curl(const QString &URL, const QString &data, const QString &method,
+             const std::atomic_bool *stop)
 {
     const CurlGlobal global;
     // Declared before the handle so that both outlive everything libcurl does with it.
@@ -92,10 +113,15 @@ QString Curl(const QString &URL, const QString &data, const QString &method)
     const QByteArray url = toNarrow(URL);
     const QByteArray verb = toNarrow(method);
     setOptions(easy.get(), url, verb, SP(data), headers.get(), &response);
+    if (stop) {
+        curl_easy_setopt(easy.get(), CURLOPT_XFERINFOFUNCTION, &breakOffWhenStopped);
+        curl_easy_setopt(easy.get(), CURLOPT_XFERINFODATA, stop);
+        curl_easy_setopt(easy.get(), CURLOPT_NOPROGRESS, 0L);
+    }
 
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    for (int attempt = 0; attempt < kAttempts && !stopped(stop); ++attempt) {
         response.clear();
-        if (curl_easy_perform(easy.get()) == CURLE_OK)
+        if (curl_easy_perform(easy.get()) == CURLE_OK && answered(easy.get()))
             return fromNarrow(response);
     }
     return {};

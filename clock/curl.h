@@ -2,12 +2,17 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+
 namespace parvex::clock {
 
-// Performs one HTTP request and returns the body of the first transfer that completed, whatever
-// its status; tries up to 11 times in a row and returns the empty text when none completed.
-// A non-empty data is sent as the request body. Never throws.
-QString Curl(const QString &URL, const QString &data, const QString &method);
+// Performs one HTTP request and returns the body of the first transfer that completed with a
+// status from 200 to 299; tries up to 11 times in a row and returns the empty text when none
+// did. A non-empty data is sent as the request body. Once `stop` is set (by another thread), the
+// transfer under way is broken off within about a second and no further attempt is made.
+// Never throws.
+QString Curl(const QString &URL, const QString &data, const QString &method,
+             const std::atomic_bool *stop = nullptr);
 
 // The UTF-8 encoding of s, zero-terminated and owned by the caller.
 QByteArray SP(const QString &s);

@@ -19,9 +19,10 @@ TimeRequest::TimeRequest()
         // The answer is written by the worker only, and read only once it has been joined.
         m_worker = std::thread([this] {
             m_answer = Curl(QString::fromLatin1(settings::TimeServiceUrl), QString(),
-                            QStringLiteral("GET"));
+                            QStringLiteral("GET"), &m_stop);
             // The clock step goes on to the system bus: its connection is made here too.
-            platform::connectToTimeService();
+            if (!m_stop)
+                platform::connectToTimeService();
         });
     } catch (const std::system_error &) {
         return;  // no thread to be had: the clock step asks the service itself, as it goes
@@ -31,6 +32,7 @@ TimeRequest::TimeRequest()
 
 TimeRequest::~TimeRequest()
 {
+    m_stop = true;
     if (m_worker.joinable())
         m_worker.join();
     if (unanswered == this)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include <atomic>
 #include <thread>
 
 namespace parvex::clock {
@@ -10,11 +11,13 @@ namespace parvex::clock {
 // step goes on to use, and touches nothing else, nothing of the UI least of all. The answer is
 // handed over once, to the clock step, on the thread that made this. While one lives with its
 // answer not taken, the clock step takes that answer instead of asking the service itself (and
-// asks itself when no thread could be started).
+// asks itself when no thread could be started). A start that ends without taking the answer
+// breaks the request off: nothing waits for a service that is slow to answer.
 class TimeRequest {
 public:
     TimeRequest();
-    // Waits for the request to end when its answer was never taken.
+    // When the answer was never taken, breaks the request off and waits the moment that takes
+    // (about a second at most).
     ~TimeRequest();
     TimeRequest(const TimeRequest &) = delete;
     TimeRequest &operator=(const TimeRequest &) = delete;
@@ -28,6 +31,7 @@ public:
 
 private:
     QString m_answer;
+    std::atomic_bool m_stop{false};
     std::thread m_worker;
 };
 

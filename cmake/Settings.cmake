@@ -13,11 +13,32 @@ set(PARVEX_ICON "${CMAKE_CURRENT_LIST_DIR}/../resources/icon.svg" CACHE FILEPATH
     "Square SVG picture for the application icon, the windows and the desktop menu")
 set(PARVEX_MAINTAINER "Parvex developers <dev@parvex.example>" CACHE STRING
     "Who answers for the Debian package: Name <address>")
+set(PARVEX_HOMEPAGE "" CACHE STRING
+    "The package's Homepage field; empty: https://PORTAL-HOST/")
 get_filename_component(PARVEX_ICON "${PARVEX_ICON}" ABSOLUTE)
+
+# Releases. The changelog's newest entry is the version: a release is one edit there.
+set(PARVEX_CHANGELOG "${CMAKE_CURRENT_LIST_DIR}/../CHANGELOG.md" CACHE FILEPATH
+    "The release history, newest first, from which the package's changelog and the metainfo's releases are made")
+set(PARVEX_VERSION "" CACHE STRING
+    "The version being built; empty: the newest in PARVEX_CHANGELOG, and a value must be that one")
+set(PARVEX_DEBIAN_REVISION "1" CACHE STRING
+    "The package's Debian revision: raise it to ship the same version packaged anew")
+get_filename_component(PARVEX_CHANGELOG "${PARVEX_CHANGELOG}" ABSOLUTE)
+
+# The font beside the executable. By default a link to the system's DejaVu Sans Mono, whose
+# package carries its notice; a font of the operator's own is shipped as a copy, with the
+# copyright paragraphs that cover it.
+set(PARVEX_FONT_FILE "" CACHE FILEPATH
+    "A .ttf or .otf file shipped as plugins/Font.ttf; empty: a link to the system's DejaVu Sans Mono")
+set(PARVEX_FONT_COPYRIGHT "" CACHE FILEPATH
+    "With PARVEX_FONT_FILE: a file of machine-readable copyright paragraphs (Files: usr/lib/parvex/plugins/Font.ttf ...) for it")
 
 include(${CMAKE_CURRENT_LIST_DIR}/SettingsRules.cmake)
 foreach(setting PARVEX_PORTAL_BASE_URL PARVEX_TIME_SERVICE_URL PARVEX_DNS_SERVERS
-                PARVEX_DISPLAY_NAME PARVEX_ICON PARVEX_MAINTAINER)
+                PARVEX_DISPLAY_NAME PARVEX_ICON PARVEX_MAINTAINER PARVEX_HOMEPAGE
+                PARVEX_CHANGELOG PARVEX_VERSION PARVEX_DEBIAN_REVISION PARVEX_FONT_FILE
+                PARVEX_FONT_COPYRIGHT)
   parvex_setting_error(${setting} "${${setting}}" error)
   if(error)
     message(FATAL_ERROR "${setting}='${${setting}}' is malformed: ${error}")
@@ -29,6 +50,29 @@ endforeach()
 string(REGEX REPLACE "^https://([^/]+)/.*$" "\\1" PARVEX_PORTAL_HOST "${PARVEX_PORTAL_BASE_URL}")
 string(REGEX REPLACE " <.*$" "" PARVEX_DEVELOPER "${PARVEX_MAINTAINER}")
 set(PARVEX_APP_ID example.parvex.Parvex)
-set(PARVEX_PACKAGE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
+if(NOT PARVEX_HOMEPAGE)
+  set(PARVEX_HOMEPAGE "https://${PARVEX_PORTAL_HOST}/")
+endif()
+if(PARVEX_FONT_FILE AND NOT PARVEX_FONT_COPYRIGHT)
+  message(FATAL_ERROR "PARVEX_FONT_FILE='${PARVEX_FONT_FILE}' needs PARVEX_FONT_COPYRIGHT: the package "
+                      "must carry the notice of the font it ships")
+endif()
+if(PARVEX_FONT_COPYRIGHT AND NOT PARVEX_FONT_FILE)
+  message(FATAL_ERROR "PARVEX_FONT_COPYRIGHT is set, but PARVEX_FONT_FILE is not: the package ships "
+                      "no font of its own to cover")
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/Changelog.cmake)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PARVEX_CHANGELOG})
+parvex_read_changelog(${PARVEX_CHANGELOG} parvex ${PARVEX_DEBIAN_REVISION} "${PARVEX_MAINTAINER}"
+                      PARVEX_RELEASES _dates PARVEX_DEBIAN_CHANGELOG PARVEX_METAINFO_RELEASES)
+list(GET PARVEX_RELEASES 0 _newest)
+list(GET _dates 0 PARVEX_RELEASE_DATE)
+if(NOT PARVEX_VERSION STREQUAL "" AND NOT PARVEX_VERSION STREQUAL _newest)
+  message(FATAL_ERROR "PARVEX_VERSION='${PARVEX_VERSION}' is not the newest release in "
+                      "${PARVEX_CHANGELOG} (${_newest}): add its entry there first")
+endif()
+set(PARVEX_RELEASE ${_newest})
+set(PARVEX_PACKAGE_VERSION ${PARVEX_RELEASE}-${PARVEX_DEBIAN_REVISION})
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/settings.h.in ${CMAKE_BINARY_DIR}/generated/settings.h @ONLY)

@@ -26,6 +26,7 @@ TPlayGameVeltrion::TPlayGameVeltrion()
         handler(this, &TPlayGameVeltrion::Chrome_GameFullscreenRequest);
     Chrome_Game->OnPermissionRequest =
         handler(this, &TPlayGameVeltrion::Chrome_GamePermissionRequest);
+    Chrome_Game->OnClose = handler(this, &TPlayGameVeltrion::Chrome_GameClose);
 }
 
 TPlayGameVeltrion::~TPlayGameVeltrion()
@@ -53,7 +54,14 @@ void TPlayGameVeltrion::FormShow(QObject *)
 
 void TPlayGameVeltrion::FormCloseQuery(QObject *, bool &CanClose)
 {
+    // A game that guards against being left (unsaved progress) gets its question asked, as in
+    // any browser; the player's "stay" keeps it running.
     CanClose = false;
+    Chrome_Game->CloseBrowser();
+}
+
+void TPlayGameVeltrion::Chrome_GameClose(QObject *)
+{
     Hide();
     Application->Terminate();
 }

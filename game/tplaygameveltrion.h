@@ -25,7 +25,10 @@ public:
 private:
     void FormCreate(QObject *Sender);
     void FormShow(QObject *Sender);
+    // The window is never really closed: the page is asked first, and the program ends once
+    // it lets go (Chrome_GameClose).
     void FormCloseQuery(QObject *Sender, bool &CanClose);
+    void Chrome_GameClose(QObject *Sender);
     // The game page never shows a context menu.
     void Chrome_GameBeforeContextMenu(QObject *Sender, engine::Browser &browser,
                                       const engine::ContextMenuParams &params,

@@ -5,7 +5,9 @@
 #include "platform/errorbox.h"
 #include "platform/form.h"
 #include "platform/guard.h"
+#include "platform/modalclose.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QIcon>
 
@@ -49,6 +51,8 @@ TApplication::TApplication(int &argc, char **argv) : m_argc(argc), m_argv(argv)
 TApplication::~TApplication()
 {
     destroyForms();
+    if (m_modalClose)
+        m_app->removeNativeEventFilter(m_modalClose.get());
     m_app.reset();
     setFailureHandler(nullptr);
     Application = nullptr;
@@ -67,6 +71,9 @@ void TApplication::Initialize()
     // Windows end the program through their own close handling, not through Qt's.
     m_app->setQuitOnLastWindowClosed(false);
     m_app->setWindowIcon(applicationIcon());
+    m_modalClose = platform::closeThroughModalDialogs();
+    if (m_modalClose)
+        m_app->installNativeEventFilter(m_modalClose.get());
 }
 
 void TApplication::adopt(std::unique_ptr<TForm> form)
@@ -127,6 +134,20 @@ void TApplication::showTaskbarEntry(TForm &form)
     // brings that entry forward.
     form.raise();
     form.activateWindow();
+}
+
+TForm *TApplication::currentForm() const
+{
+    for (auto form = m_forms.rbegin(); form != m_forms.rend(); ++form)
+        if ((*form)->isVisible())
+            return form->get();
+    return nullptr;
+}
+
+void TApplication::hideWindows()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        window->hide();
 }
 
 void TApplication::destroyForms()

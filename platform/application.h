@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class QAbstractNativeEventFilter;
 class QApplication;
 class QObject;
 
@@ -52,6 +53,11 @@ public:
     // Makes sure the application's taskbar entry is shown for a window being shown.
     void showTaskbarEntry(TForm &form);
 
+    // The window the player has in front of them: the newest one shown (minimized or not), or
+    // null before any is.
+    TForm *currentForm() const;
+    // Takes every window of the process off the screen at once, the engine's own included.
+    void hideWindows();
     // Destroys every window, newest first; each browser is stopped and closed.
     void destroyForms();
 
@@ -68,6 +74,7 @@ private:
     int &m_argc;
     char **m_argv;
     std::unique_ptr<QApplication> m_app;
+    std::unique_ptr<QAbstractNativeEventFilter> m_modalClose;
     std::vector<std::unique_ptr<TForm>> m_forms;
     TForm *m_mainForm = nullptr;
     bool m_terminated = false;

@@ -51,6 +51,25 @@ void TChromium::Load(const QString &url)
     m_browser->loadUrl(url);
 }
 
+void TChromium::CloseBrowser()
+{
+    if (m_browser)
+        m_browser->requestClose();
+    else
+        closeAllowed();
+}
+
+void TChromium::onClose(engine::Browser &)
+{
+    closeAllowed();
+}
+
+void TChromium::closeAllowed()
+{
+    if (OnClose)
+        guarded(this, [this] { OnClose(this); });
+}
+
 void TChromium::discard()
 {
     if (m_browser)

@@ -27,6 +27,9 @@ public:
     // The engine browser, or null before it is created.
     engine::Browser *Browser() const { return m_browser.get(); }
     void Hide() { hide(); }
+    // Asks the page whether the browser may close; OnClose follows when it may (see
+    // engine::Browser::requestClose), at once when there is no browser to ask.
+    void CloseBrowser();
     // Puts a hidden browser's page away for good: its scripts stop and what it holds is freed.
     void discard();
 
@@ -74,6 +77,8 @@ public:
     // or not at all: without it, the engine turns the page's requests down itself, at once.
     std::function<void(QObject *Sender, engine::Browser &browser, bool &Result)>
         OnFullscreenRequest;
+    // The browser may close, after CloseBrowser: its page let it go, or did not answer in time.
+    std::function<void(QObject *Sender)> OnClose;
     // Result true grants the page what it asked for; it starts false.
     std::function<void(QObject *Sender, engine::Browser &browser, const QString &securityOrigin,
                        engine::Permission permission, bool &Result)>
@@ -105,8 +110,10 @@ private:
     bool onNativeDialog(engine::Browser &browser, engine::NativeDialog dialog) override;
     bool onPreKeyEvent(engine::Browser &browser, const engine::KeyEvent &event) override;
     bool onFullscreenModeChange(engine::Browser &browser, bool fullscreen) override;
+    void onClose(engine::Browser &browser) override;
     bool onPermissionRequest(engine::Browser &browser, const QString &securityOrigin,
                              engine::Permission permission) override;
+    void closeAllowed();
 
     std::unique_ptr<engine::Browser> m_browser;
     // The page is in its own full screen.

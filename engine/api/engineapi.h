@@ -88,6 +88,11 @@ public:
     // Whether the page's media and Web Audio may play before the player clicked or pressed a key
     // in it. Off, as it starts, the engine's own rule holds, under which they wait for that.
     virtual void setAutoplay(bool allowed) = 0;
+    // Asks the page whether it may close, as a browser's close button does: a page that guards
+    // against being left gets the engine's leave-page question first. The client hears onClose
+    // once the page may close, also when the page gave no answer within about two seconds
+    // (a page that hangs cannot ask); it hears nothing when the player chose to stay.
+    virtual void requestClose() = 0;
     // Discards the page of a browser that is no longer shown: its scripts stop for good and
     // its memory is freed. Done once the current event is over, since the page itself may be
     // the one calling.
@@ -121,6 +126,8 @@ public:
     // display: the page asks to enter its full screen (true) or has left it (false); true lets
     // it enter. Leaving is never refused.
     virtual bool onFullscreenModeChange(Browser &browser, bool fullscreen) = 0;
+    // life span: the page may close, after requestClose.
+    virtual void onClose(Browser &browser) = 0;
     // permissions: true grants what a page of securityOrigin asked for, false refuses it; the
     // page has its answer as soon as this returns.
     virtual bool onPermissionRequest(Browser &browser, const QString &securityOrigin,

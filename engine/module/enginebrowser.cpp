@@ -10,13 +10,19 @@
 
 namespace parvex::engine {
 
+namespace {
+constexpr int kCloseAnswerMs = 2000;
+}  // namespace
+
 EngineBrowser::EngineBrowser(QWidget *parent, BrowserClient *client, const QString &url)
+    : m_client(client)
 {
     m_view = new WebView(this, client, parent);
     // The page is set before anything asks the view for one: asking first would make the
     // persistent default profile.
     auto *page = new WebPage(EngineContext::instance()->profile(), this, client, m_view);
     m_view->setPage(page);
+    watchClose(page);
     new KeyWatcher(m_view, this, client);
     m_view->load(QUrl(url));
 }
@@ -65,6 +71,45 @@ void EngineBrowser::setAutoplay(bool allowed)
         settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     else
         settings->resetAttribute(QWebEngineSettings::PlaybackRequiresUserGesture);
+}
+
+void EngineBrowser::watchClose(WebPage *page)
+{
+    m_closeBound.setSingleShot(true);
+    m_closeBound.setInterval(kCloseAnswerMs);
+    QObject::connect(&m_closeBound, &QTimer::timeout, [this] { allowClose(); });
+    // A page closing itself (window.close()) is no close of ours: only an answer to one counts.
+    QObject::connect(page, &QWebEnginePage::windowCloseRequested, m_view, [this] {
+        if (m_closing)
+            allowClose();
+    });
+    // The player takes their time over the question; a page that hangs asks none.
+    QObject::connect(page, &WebPage::leavePageAsked, m_view, [this] { m_closeBound.stop(); });
+    QObject::connect(page, &WebPage::leavePageAnswered, m_view, [this](bool leave) {
+        if (!m_closing)
+            return;
+        if (leave)
+            m_closeBound.start();
+        else
+            m_closing = false;
+    });
+}
+
+void EngineBrowser::requestClose()
+{
+    m_closing = true;
+    m_closeBound.start();
+    m_view->triggerPageAction(QWebEnginePage::RequestClose);
+}
+
+void EngineBrowser::allowClose()
+{
+    if (!m_closing)
+        return;
+    m_closing = false;
+    m_closeBound.stop();
+    if (m_client)
+        m_client->onClose(*this);
 }
 
 void EngineBrowser::discard()

@@ -2,9 +2,11 @@
 #include "engine/api/engineapi.h"
 
 #include <QPointer>
+#include <QTimer>
 
 namespace parvex::engine {
 
+class WebPage;
 class WebView;
 
 // One browser: its view and page, deleted with it.
@@ -20,10 +22,19 @@ public:
     void exitFullscreen() override;
     void setFullscreenSupported(bool supported) override;
     void setAutoplay(bool allowed) override;
+    void requestClose() override;
     void discard() override;
 
 private:
+    void watchClose(WebPage *page);
+    void allowClose();
+
     QPointer<WebView> m_view;
+    BrowserClient *m_client;
+    // A close was asked for and the page has not let it happen yet.
+    bool m_closing = false;
+    // How long a page may take to answer a close before it counts as hung.
+    QTimer m_closeBound;
 };
 
 }  // namespace parvex::engine

@@ -97,7 +97,11 @@ bool WebPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
 {
     if (isLeavePageQuestion(msg)) {
         const DialogGuard::Exemption exemption(m_dialogs);
-        return QWebEnginePage::javaScriptConfirm(securityOrigin, LeavePageQuestion::words());
+        emit leavePageAsked();
+        const bool leave =
+            QWebEnginePage::javaScriptConfirm(securityOrigin, LeavePageQuestion::words());
+        emit leavePageAnswered(leave);
+        return leave;
     }
     const DialogAnswer answer = askClient(securityOrigin, DialogType::Confirm, msg, QString());
     if (!answer.takenOver && !answer.suppressed)

@@ -15,6 +15,11 @@ public:
     WebPage(QWebEngineProfile *profile, Browser *browser, BrowserClient *client,
             QObject *parent);
 
+signals:
+    // The engine's leave-page question is up, and the player's answer to it.
+    void leavePageAsked();
+    void leavePageAnswered(bool leave);
+
 protected:
     // JS dialogs
     void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The clock and zone at start: the served instant reaches timedated's SetTime and the zone its
-SetTimezone before the login page is requested; an unreachable service, an implausible instant or
-a time service that keeps the clock itself (time sync) still switch the zone; an answer that
+SetTimezone before the login page is requested; an unreachable service, one that answers with an
+error status, an implausible instant or a time service that keeps the clock itself (time sync)
+still switch the zone; an answer that
 cannot be read, however hostile, shows an error box and leaves the clock, the zone and the portal
 alone."""
 
@@ -49,6 +50,21 @@ class ClockTest(ClientTestCase):
         client.wait_home_window()
         wait_until(lambda: self.timedated.calls('SetTimezone'), 20, 'SetTimezone')
         self.assertEqual(self.timedated.calls(), [harness.bus.Call('SetTimezone', (ZONE, True))])
+
+    def test_an_error_status_is_no_answer(self):
+        for status in (503, 404):
+            with self.subTest(status=status):
+                self.fresh_world()
+                self.serve(time=Response('the service is busy', status=status,
+                                         content_type='text/plain'))
+                client = self.start_client()
+                self.log.wait(LOGIN_PATH, timeout=90)
+                home = client.wait_home_window()
+                wait_until(lambda: self.timedated.calls('SetTimezone'), 20, 'SetTimezone')
+                self.assertEqual(self.timedated.calls(),
+                                 [harness.bus.Call('SetTimezone', (ZONE, True))])
+                self.assertEqual(list(client.seen), [home.id], 'a window besides the home window')
+                self.assertEqual(len(self.log.matching(TIME_PATH, host=TIME_HOST)), 11)
 
     def test_implausible_instant_is_like_no_answer(self):
         for instant in (0, 9223372036854):    # 1970, and the year 294 247

@@ -1,9 +1,13 @@
 #!/usr/bin/python3
-"""The Debian package: the fields and files it carries, and a round trip on this machine:
-installed with apt, the client started from its menu entry's command (the launcher on the PATH)
-against the local portal, and removed again without a file left behind."""
+"""The Debian package: the fields, files, notices and changelog it carries, and a round trip
+on this machine as a player meets it: subscribed to a signed repository made by
+scripts/publish-repo, installed with apt, the client started from its menu entry's command (the
+launcher on the PATH) against the local portal, the next release brought in by `apt-get
+upgrade`, and purged again leaving every file and directory as it was."""
 
 import contextlib
+import datetime
+import gzip
 import os
 import re
 import shlex
@@ -19,23 +23,28 @@ from harness import HOME_OUTER_SIZE, HOME_TITLE, LOGIN_PATH, PAGE_COLOUR, Client
 from harness.isolation import PORTAL_HOST
 
 PACKAGE = 'parvex'
-VERSION = '1.0.0'
 APP_ID = 'example.parvex.Parvex'
-INSTALL_DIR = '/opt/parvex'
+INSTALL_DIR = '/usr/lib/parvex'
 LAUNCHER = '/usr/bin/parvex'
+FONT = f'{INSTALL_DIR}/plugins/Font.ttf'
+SYSTEM_FONT = '/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf'
 DESKTOP_ENTRY = f'/usr/share/applications/{APP_ID}.desktop'
 METAINFO = f'/usr/share/metainfo/{APP_ID}.metainfo.xml'
+COPYRIGHT = '/usr/share/doc/parvex/copyright'
+CHANGELOG = '/usr/share/doc/parvex/changelog.Debian.gz'
+MANUAL = '/usr/share/man/man6/parvex.6.gz'
+LINTIAN_OVERRIDES = '/usr/share/lintian/overrides/parvex'
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 HICOLOR = '/usr/share/icons/hicolor'
 
-FILES = {f'{INSTALL_DIR}/parvex', f'{INSTALL_DIR}/libparvex-engine.so',
-         f'{INSTALL_DIR}/plugins/Font.ttf', LAUNCHER, DESKTOP_ENTRY, METAINFO,
+FILES = {f'{INSTALL_DIR}/parvex', f'{INSTALL_DIR}/libparvex-engine.so', FONT, LAUNCHER,
+         DESKTOP_ENTRY, METAINFO, COPYRIGHT, CHANGELOG, MANUAL,
          f'{HICOLOR}/scalable/apps/{APP_ID}.svg',
          *(f'{HICOLOR}/{n}x{n}/apps/{APP_ID}.png' for n in ICON_SIZES)}
 
 # What the client needs at run time that no library of it shows: timedated (in systemd) on the
-# system bus, and the zone it switches to.
-RUNTIME_DEPENDS = {'systemd', 'default-dbus-system-bus', 'tzdata'}
+# system bus, the zone it switches to, and the font its plugins/Font.ttf links to.
+RUNTIME_DEPENDS = {'systemd', 'default-dbus-system-bus', 'tzdata', 'fonts-dejavu-core'}
 
 # Where a package round trip must leave things as they were.
 WATCHED_TREES = ('/opt', '/usr')
@@ -58,6 +67,43 @@ def build_settings(build_dir):
             if match:
                 settings[match.group(1)] = match.group(2)
     return settings
+
+
+def releases(changelog):
+    """(version, date) of each release in a CHANGELOG.md, newest first."""
+    with open(changelog) as text:
+        return re.findall(r'^## (\S+) \((\d{4}-\d\d-\d\d)\)$', text.read(), re.M)
+
+
+def debian_changelog(path):
+    """The (version, text) entries of a gzip-compressed Debian changelog, newest first."""
+    with gzip.open(path, 'rt') as text:
+        entries = re.split(r'^(?=\S)', text.read(), flags=re.M)
+    parsed = []
+    for entry in filter(None, entries):
+        match = re.match(rf'{PACKAGE} \((\S+)\) \S+; urgency=\w+\n\n(.*?)\n\n -- ([^\n]+?)  ([^\n]+)\n',
+                         entry, re.S)
+        assert match, f'not a Debian changelog entry:\n{entry}'
+        datetime.datetime.strptime(match.group(4), '%a, %d %b %Y %H:%M:%S %z')
+        parsed.append((match.group(1), match.group(2)))
+    return parsed
+
+
+def copyright_paragraphs(path):
+    """The paragraphs of a machine-readable copyright file, each a dict of its fields."""
+    with open(path) as text:
+        blocks = [block for block in text.read().split('\n\n') if block.strip()]
+    paragraphs = []
+    for block in blocks:
+        fields = {}
+        for line in block.splitlines():
+            if line.startswith(' '):
+                fields[name] += '\n' + line[1:]
+            else:
+                name, _, value = line.partition(':')
+                fields[name] = value.strip()
+        paragraphs.append(fields)
+    return paragraphs
 
 
 def relation_names(field):
@@ -149,19 +195,85 @@ def terminated_as_exit():
         signal.signal(signal.SIGTERM, previous)
 
 
+class AptSandbox:
+    """apt as on a player's machine that knows no repository but the one it subscribes to: the
+    places a player puts the subscription and the key, apt's lists and its download cache, all
+    empty and of this test's own. Bind mounts inside this test's mount namespace, so the
+    machine's own apt configuration stays as it is."""
+
+    PLACES = {'/etc/apt/sources.list.d': (), '/etc/apt/keyrings': (),
+              '/var/lib/apt/lists': ('partial',), '/var/cache/apt': ('archives/partial',)}
+
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix='parvex-apt-')
+        os.chmod(self.root, 0o755)  # apt downloads as its own user, _apt
+        self.mounted = []
+
+    def __enter__(self):
+        try:
+            for place, subdirectories in self.PLACES.items():
+                stand_in = os.path.join(self.root, place.strip('/').replace('/', '-'))
+                os.makedirs(stand_in)
+                for subdirectory in subdirectories:
+                    os.makedirs(os.path.join(stand_in, subdirectory))
+                os.makedirs(place, exist_ok=True)
+                run('mount', '--bind', stand_in, place)
+                self.mounted.append(place)
+            if os.path.exists('/etc/apt/sources.list'):
+                empty = os.path.join(self.root, 'sources.list')
+                open(empty, 'w').close()
+                run('mount', '--bind', empty, '/etc/apt/sources.list')
+                self.mounted.append('/etc/apt/sources.list')
+        except BaseException:
+            self.__exit__()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        for place in reversed(self.mounted):
+            run('umount', place, check=False)
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def subscribe(self, repository):
+        """What docs/operators.md tells a player to do."""
+        shutil.copy(os.path.join(repository, 'parvex-archive-keyring.gpg'), '/etc/apt/keyrings/')
+        shutil.copy(os.path.join(repository, 'parvex.sources'), '/etc/apt/sources.list.d/')
+
+
+class ThrowawayKey:
+    """An operator's signing key, in a gpg home of its own that goes when the test ends."""
+
+    def __init__(self):
+        self.home = tempfile.mkdtemp(prefix='parvex-gpg-')
+        self.env = dict(os.environ, GNUPGHOME=self.home)
+
+    def __enter__(self):
+        subprocess.run(['gpg', '--batch', '--passphrase', '', '--quick-generate-key',
+                        'Parvex test archive <archive@parvex.example>', 'ed25519', 'sign', '1d'],
+                       env=self.env, check=True, capture_output=True)
+        return self
+
+    def __exit__(self, *exc):
+        subprocess.run(['gpgconf', '--kill', 'all'], env=self.env, check=False)
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
 class PackageTest(ClientTestCase):
 
     @classmethod
     def setUpClass(cls):
         arch = run('dpkg', '--print-architecture').strip()
-        cls.deb = os.path.join(cls.build_dir, f'{PACKAGE}_{VERSION}_{arch}.deb')
+        cls.settings = build_settings(cls.build_dir)
+        cls.sources = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+        cls.releases = releases(cls.settings['PARVEX_CHANGELOG'])
+        cls.version = f'{cls.releases[0][0]}-{cls.settings["PARVEX_DEBIAN_REVISION"]}'
+        cls.deb = os.path.join(cls.build_dir, f'{PACKAGE}_{cls.version}_{arch}.deb')
         if not os.path.exists(cls.deb):
             raise AssertionError(f'{cls.deb} is missing: make it with cpack -G DEB in the build '
                                  'directory (the ctest fixture package.build does)')
-        cls.settings = build_settings(cls.build_dir)
         cls.fields = {name: run('dpkg-deb', '-f', cls.deb, name).strip()
                       for name in ('Package', 'Version', 'Maintainer', 'Section', 'Description',
-                                   'Depends', 'Recommends')}
+                                   'Depends', 'Recommends', 'Homepage')}
         cls.contents = tempfile.mkdtemp(prefix='parvex-deb-')
         run('dpkg-deb', '-x', cls.deb, cls.contents)
 
@@ -172,15 +284,19 @@ class PackageTest(ClientTestCase):
     def packaged(self, path):
         return os.path.join(self.contents, path.lstrip('/'))
 
-    def test_fields_name_the_build_and_its_portal(self):
+    def test_fields_name_the_build_its_portal_and_its_release(self):
         self.assertEqual(self.fields['Package'], PACKAGE)
-        self.assertEqual(self.fields['Version'], VERSION)
+        self.assertEqual(self.fields['Version'], self.version)
         self.assertEqual(self.fields['Maintainer'], self.settings['PARVEX_MAINTAINER'])
-        self.assertEqual(self.fields['Section'], 'games')
+        self.assertEqual(self.fields['Section'], 'web')
         summary, _, body = self.fields['Description'].partition('\n')
         portal = self.settings['PARVEX_PORTAL_BASE_URL']
-        self.assertIn(re.match(r'https://([^/]+)/', portal).group(1), summary)
+        host = re.match(r'https://([^/]+)/', portal).group(1)
+        self.assertIn(host, summary)
+        self.assertFalse(summary.lower().startswith(PACKAGE), summary)
         self.assertIn(portal, body)
+        self.assertEqual(self.fields['Homepage'],
+                         self.settings['PARVEX_HOMEPAGE'] or f'https://{host}/')
 
     def test_dependencies_come_from_the_binaries_and_the_time_service(self):
         depends = relation_names(self.fields['Depends'])
@@ -203,13 +319,21 @@ class PackageTest(ClientTestCase):
         self.assertEqual(firsts - set(from_libraries) - RUNTIME_DEPENDS, set(),
                          'dependencies that neither a library nor the time service explains')
 
-    def test_one_folder_under_opt_a_launcher_and_the_desktop_integration(self):
+    def test_one_folder_under_usr_lib_a_launcher_and_the_desktop_integration(self):
         packaged = set()
         for directory, _, files in os.walk(self.contents):
             packaged.update('/' + os.path.relpath(os.path.join(directory, name), self.contents)
                             for name in files)
-        self.assertEqual(packaged, FILES)
-        self.assertEqual(os.readlink(self.packaged(LAUNCHER)), f'{INSTALL_DIR}/parvex')
+        expected = set(FILES)
+        if len(self.releases) == 1:
+            expected.add(LINTIAN_OVERRIDES)
+        self.assertEqual(packaged, expected)
+        # Relative links, resolved as dpkg will place them.
+        self.assertEqual(os.path.normpath(os.path.join(
+            os.path.dirname(LAUNCHER), os.readlink(self.packaged(LAUNCHER)))),
+            f'{INSTALL_DIR}/parvex')
+        self.assertEqual(os.path.normpath(os.path.join(
+            os.path.dirname(FONT), os.readlink(self.packaged(FONT)))), SYSTEM_FONT)
         self.assertTrue(os.access(self.packaged(f'{INSTALL_DIR}/parvex'), os.X_OK))
         for size in ICON_SIZES:
             with self.subTest(icon=size):
@@ -220,29 +344,83 @@ class PackageTest(ClientTestCase):
         self.assertEqual(entry['Icon'], APP_ID)
         self.assertEqual(entry['Name'], self.settings['PARVEX_DISPLAY_NAME'])
         with open(self.packaged(METAINFO)) as metainfo:
-            self.assertIn(f'<launchable type="desktop-id">{APP_ID}.desktop</launchable>',
-                          metainfo.read())
+            text = metainfo.read()
+        self.assertIn(f'<launchable type="desktop-id">{APP_ID}.desktop</launchable>', text)
+        self.assertIn('<project_license>MIT</project_license>', text)
 
-    def test_installed_with_apt_started_from_the_menu_entry_and_removed_without_a_trace(self):
+    def test_notices_cover_the_project_the_json_library_and_the_font(self):
+        paragraphs = copyright_paragraphs(self.packaged(COPYRIGHT))
+        header, files = paragraphs[0], [p for p in paragraphs if 'Files' in p]
+        self.assertEqual(header['Format'],
+                         'https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/')
+        everything = next(p for p in files if p['Files'] == '*')
+        self.assertIn('The Parvex developers', everything['Copyright'])
+        binaries = next(p for p in files if f'{INSTALL_DIR}/parvex'.lstrip('/') in p['Files'])
+        self.assertIn('Niels Lohmann', binaries['Copyright'])
+        self.assertIn('nlohmann/json', binaries['Comment'])
+        licences = {p['License'].split('\n')[0] for p in files}
+        texts = {p['License'] for p in paragraphs if 'Files' not in p and 'License' in p}
+        for licence in licences:
+            with self.subTest(licence=licence):
+                self.assertTrue(any(t.startswith(licence + '\n') for t in texts),
+                                f'no text for the licence {licence}')
+        # The font is the system's: its package has its notice, and is depended on.
+        self.assertIn('fonts-dejavu-core', header['Comment'])
+        with open(os.path.join(self.sources, 'LICENSE')) as licence:
+            self.assertIn('MIT License', licence.read())
+
+    def test_changelog_and_releases_come_from_the_one_changelog(self):
+        entries = debian_changelog(self.packaged(CHANGELOG))
+        self.assertEqual(entries[0][0], self.version)
+        self.assertEqual([version.rsplit('-', 1)[0] for version, _ in entries],
+                         [version for version, _ in self.releases])
+        with open(self.packaged(METAINFO)) as metainfo:
+            self.assertEqual(re.findall(r'<release version="([^"]+)" date="([^"]+)"',
+                                        metainfo.read()), self.releases)
+        with gzip.open(self.packaged(MANUAL), 'rt') as manual:
+            self.assertRegex(manual.read(), r'(?m)^\.TH PARVEX 6 ')
+
+    def test_subscribed_installed_upgraded_and_purged_leaving_things_as_they_were(self):
         if installed_version():
             self.fail(f'{PACKAGE} {installed_version()} is installed on this machine already; '
                       f'the round trip would replace it (apt-get purge {PACKAGE} first)')
         before = listing()
-        with terminated_as_exit():
+        self.assert_no_directory_left_ownerless()
+        next_release = re.sub(r'\d+$', lambda last: str(int(last.group()) + 1),
+                              self.releases[0][0])
+        work = tempfile.mkdtemp(prefix='parvex-release-')
+        os.chmod(work, 0o755)
+        repository = os.path.join(work, 'repository')
+        with terminated_as_exit(), ThrowawayKey() as key, AptSandbox() as sandbox:
             try:
-                # Inside this test's namespace there is no network: everything the package
-                # depends on must be installed already (scripts/install-deps sees to that).
-                apt('install', self.deb)
-                self.assertEqual(installed_version(), VERSION)
+                self.publish(repository, self.deb, key)
+                sandbox.subscribe(repository)
+                self.assertNotRegex(apt('update'), r'(?m)^(W|E):', 'apt did not take the '
+                                    'repository as it is: signed, with the key it was given')
+                apt('install', PACKAGE)
+                self.assertEqual(installed_version(), self.version)
                 files = set(run('dpkg-query', '-L', PACKAGE).split())
                 self.assertLessEqual(FILES, files)
+                self.assertTrue(os.path.samefile(FONT, SYSTEM_FONT), 'plugins/Font.ttf does '
+                                'not reach the system font it links to')
                 for tool in (['desktop-file-validate', DESKTOP_ENTRY],
                              ['appstreamcli', 'validate', '--no-net', METAINFO]):
                     run(*tool)
                 self.start_from_the_menu_entry()
+
+                self.publish(repository, self.next_package(work, next_release), key)
+                apt('update')
+                apt('upgrade')
+                self.assertEqual(installed_version(), f'{next_release}-1')
+                entries = debian_changelog(CHANGELOG)
+                self.assertEqual([version for version, _ in entries[:2]],
+                                 [f'{next_release}-1', self.version])
+                self.assertIn('The next release', entries[0][1])
+                files |= set(run('dpkg-query', '-L', PACKAGE).split())
             finally:
                 if installed_version():
                     apt('purge', PACKAGE)
+                shutil.rmtree(work, ignore_errors=True)
         self.assertIsNone(installed_version())
         left = sorted(path for path in files if os.path.lexists(path) and
                       not os.path.isdir(path))
@@ -250,6 +428,53 @@ class PackageTest(ClientTestCase):
         after = listing()
         self.assertEqual(sorted(after - before), [], 'paths the round trip left behind')
         self.assertEqual(sorted(before - after), [], 'paths the round trip took away')
+
+    def assert_no_directory_left_ownerless(self):
+        """dpkg takes a directory away on purge when no other package lists it. One that is on
+        the machine already but that no package lists (as base-files leaves /opt) would go."""
+        directories = [line.split()[-1].lstrip('.').rstrip('/')
+                       for line in run('dpkg-deb', '-c', self.deb).splitlines()
+                       if line.startswith('d')]
+        ownerless = [d for d in directories if d and os.path.isdir(d) and
+                     subprocess.run(['dpkg-query', '-S', d], capture_output=True).returncode]
+        self.assertEqual(ownerless, [], 'directories of the package that are on this machine '
+                         'but that no installed package owns: purge would take them away')
+
+    def publish(self, repository, deb, key):
+        subprocess.run([os.path.join(self.sources, 'scripts', 'publish-repo'), repository, deb],
+                       env=key.env, check=True, capture_output=True)
+        with open(os.path.join(repository, 'dists', 'stable', 'InRelease')) as signed:
+            self.assertTrue(signed.read().startswith('-----BEGIN PGP SIGNED MESSAGE-----'))
+
+    def next_package(self, work, release):
+        """The package of the next release, as an operator makes it: one entry on top of the
+        changelog, and the package made again. Nothing compiled depends on the version, so the
+        build tree's binaries serve; the build tree is set back to its own changelog after."""
+        changelog = os.path.join(work, 'CHANGELOG.md')
+        today = datetime.date.today().isoformat()
+        with open(self.settings['PARVEX_CHANGELOG']) as current:
+            history = current.read()
+        preface, _, releases_so_far = history.partition('\n## ')
+        with open(changelog, 'w') as text:
+            text.write(f'{preface}\n## {release} ({today})\n\n- The next release.\n\n'
+                       f'## {releases_so_far}')
+        packages = os.path.join(work, 'packages')
+        try:
+            self.make_package(changelog, packages, version='', revision='1')
+        finally:
+            self.make_package(self.settings['PARVEX_CHANGELOG'], None,
+                              version=self.settings['PARVEX_VERSION'],
+                              revision=self.settings['PARVEX_DEBIAN_REVISION'])
+        arch = run('dpkg', '--print-architecture').strip()
+        return os.path.join(packages, f'{PACKAGE}_{release}-1_{arch}.deb')
+
+    def make_package(self, changelog, directory, version, revision):
+        run('cmake', f'-DPARVEX_CHANGELOG={changelog}', f'-DPARVEX_VERSION={version}',
+            f'-DPARVEX_DEBIAN_REVISION={revision}', self.build_dir)
+        run('cmake', '--build', self.build_dir, '--target', 'parvex_docs')
+        if directory:
+            run('cpack', '-G', 'DEB', '-B', directory, '--config',
+                os.path.join(self.build_dir, 'CPackConfig.cmake'))
 
     def start_from_the_menu_entry(self):
         entry = desktop_entry(DESKTOP_ENTRY)

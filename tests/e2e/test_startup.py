@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """What start-up needs beside the executable: the engine library (without a usable one the
-program ends with an error box and exit code 1), the font it registers for its pages, and the
+program ends with an error box and exit code 1, at once, whatever the time request does), the font it registers for its pages, and the
 two plug-ins it hands to the engine."""
 
 import os
 import shutil
+import threading
+import time
 
 import harness
-from harness import LOGIN_PATH, ClientTestCase, page
+from harness import LOGIN_PATH, TIME_PATH, ClientTestCase, page
 
 APP_ERROR_TITLE = 'Application Error'
 PLUGIN_TYPES = ('application/x-shockwave-flash', 'application/fancy-npruntime-fancy3d-plugin')
@@ -23,18 +25,30 @@ _FONTS_CONF = """<?xml version="1.0"?>
 
 class StartupTest(ClientTestCase):
 
+    def silent_time_service(self):
+        """A time service that takes the request and never answers it while the test runs."""
+        over = threading.Event()
+        self.addCleanup(over.set)
+        return lambda request: over.wait(120) and None
+
     def test_without_a_usable_engine_library_an_error_box_then_exit_code_1(self):
+        # The time service is silent: the exit must not wait for its answer.
         for case, engine in (('library missing', False),
                              ('no entry points', os.path.join('stub', 'libparvex-engine.so'))):
             with self.subTest(case):
                 self.fresh_world()
-                self.serve()
+                self.serve(time=self.silent_time_service())
                 executable = self.client_copy(engine=engine and self.helper(engine))
                 client = self.start_client(executable)
                 box = client.wait_window(APP_ERROR_TITLE, timeout=60)
                 self.assertEqual(self.display.windows(), [box])
+                self.log.wait(TIME_PATH)
                 self.display.key(box.id, 'Return')
+                dismissed = time.monotonic()
                 self.assertEqual(client.exit_code(), 1)
+                # About a second, with room for a busy machine; waiting for the request took 33.
+                self.assertLess(time.monotonic() - dismissed, 2,
+                                'the exit waited for the time request')
                 self.assertEqual(client.seen_titles, [APP_ERROR_TITLE])
                 self.assertEqual(self.log.matching(LOGIN_PATH), [])
 

@@ -4,6 +4,7 @@ TLS handshake, each with the time it happened."""
 import http.server
 import json
 import ssl
+import sys
 import threading
 import time
 import urllib.parse
@@ -156,6 +157,12 @@ class _Server(http.server.ThreadingHTTPServer):
         prefixes = [k for k in self.routes if isinstance(k, str) and k.endswith('*')
                     and request.path.startswith(k[:-1])]
         return self.routes[max(prefixes, key=len)] if prefixes else None
+
+    def handle_error(self, request, client_address):
+        # A client that went away before its answer (one that was closed while it waited) is
+        # no fault of the server's.
+        if not isinstance(sys.exc_info()[1], (ConnectionError, ssl.SSLError)):
+            super().handle_error(request, client_address)
 
     def finish_request(self, sock, client_address):
         # The handshake runs on the request's own thread, so one stuck client holds up nobody,

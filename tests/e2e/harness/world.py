@@ -3,6 +3,7 @@ a private system bus with the timedated mock, a session bus, the portal and the 
 loopback, and a fresh home trusting the test CA."""
 
 import os
+import shutil
 import tempfile
 
 from . import isolation
@@ -28,12 +29,15 @@ class UserDirs:
 
     def __init__(self, parent, name, trust):
         self.home = tempfile.mkdtemp(prefix=f'{name}-home-', dir=parent)
-        self.runtime = os.path.join(self.home, 'runtime')
-        os.mkdir(self.runtime, 0o700)
+        # Short, as a real one is (/run/user/UID): a local socket's path has room for 107 bytes.
+        self.runtime = tempfile.mkdtemp(prefix='parvex-run-')
         self.shader_cache = os.path.join(self.home, 'shader-cache')
         os.mkdir(self.shader_cache)
         if trust:
             trust_in_nss(self.home, trust)
+
+    def remove(self):
+        shutil.rmtree(self.runtime, ignore_errors=True)
 
     def env(self):
         return {'HOME': self.home, 'XDG_RUNTIME_DIR': self.runtime,
@@ -52,6 +56,7 @@ class World:
         self.portal = None
         self.time_service = None
         self.clients = []
+        self._users = []
         self._programs = []
         self._started = []
         self._report = None
@@ -75,6 +80,8 @@ class World:
         for part in reversed(self._started):
             part.stop()
         self._started.clear()
+        for user in self._users:
+            user.remove()
 
     # servers
 
@@ -96,7 +103,9 @@ class World:
     # the client
 
     def user(self, name='user', trust=True):
-        return UserDirs(self.run_dir, name, self.pki.trusted if trust is True else trust)
+        user = UserDirs(self.run_dir, name, self.pki.trusted if trust is True else trust)
+        self._users.append(user)
+        return user
 
     def workdir(self, name='cwd'):
         """A start directory with the CA bundle the client's own HTTP requests trust."""

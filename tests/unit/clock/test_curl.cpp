@@ -11,6 +11,7 @@
 #include <chrono>
 #include <climits>
 #include <string>
+#include <thread>
 
 namespace parvex::clock::test {
 namespace {
@@ -103,31 +104,67 @@ struct StatusCase {
     const char *name;
     std::string response;
     const char *expected;
+    int expectedConnections;
 };
 
 class CurlStatus : public testing::TestWithParam<StatusCase> {};
 
-TEST_P(CurlStatus, AnyCompletedTransferIsTheAnswer)
+// A status outside 200-299 (an error page of the service or of a proxy before it) fails the
+// attempt as a time-out does.
+TEST_P(CurlStatus, OnlyASuccessStatusIsTheAnswer)
 {
     LoopbackServer server([](int) { return LoopbackServer::Answer{GetParam().response}; });
 
     EXPECT_EQ(get(server), QString::fromLatin1(GetParam().expected));
-    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.acceptedConnections(), GetParam().expectedConnections);
+    ASSERT_FALSE(server.requests().empty());
     EXPECT_EQ(server.requests()[0].head.rfind("GET /api/time ", 0), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Statuses, CurlStatus,
     testing::Values(
-        StatusCase{"Ok", httpResponse(200, "OK", R"({"unixtime":1})"), R"({"unixtime":1})"},
-        StatusCase{"NotFound", httpResponse(404, "Not Found", "no such zone"), "no such zone"},
-        StatusCase{"ServerError", httpResponse(500, "Internal Server Error", "down"), "down"},
+        StatusCase{"Ok", httpResponse(200, "OK", R"({"unixtime":1})"), R"({"unixtime":1})", 1},
+        StatusCase{"OtherSuccess", httpResponse(203, "Non-Authoritative", "copy"), "copy", 1},
+        StatusCase{"NotFound", httpResponse(404, "Not Found", "no such zone"), "", kAttempts},
+        StatusCase{"ServiceUnavailable", httpResponse(503, "Service Unavailable", "busy"), "",
+                   kAttempts},
         StatusCase{"RedirectNotFollowed",
-                   httpResponse(302, "Found", "moved", "Location: /elsewhere\r\n"), "moved"},
-        StatusCase{"EmptyBody", httpResponse(200, "OK", ""), ""},
+                   httpResponse(302, "Found", "moved", "Location: /elsewhere\r\n"), "",
+                   kAttempts},
+        StatusCase{"EmptyBody", httpResponse(200, "OK", ""), "", 1},
         StatusCase{"HeadersNotInTheBody", httpResponse(200, "OK", "body", "X-Extra: 1\r\n"),
-                   "body"}),
+                   "body", 1}),
     [](const testing::TestParamInfo<StatusCase> &info) { return std::string(info.param.name); });
+
+TEST(Curl, AnErrorStatusBeforeTheLastAttemptGivesWayToTheAnswer)
+{
+    LoopbackServer server([](int connection) {
+        return connection < 2 ? LoopbackServer::Answer{httpResponse(502, "Bad Gateway", "proxy")}
+                              : ok("answer");
+    });
+
+    EXPECT_EQ(get(server), QStringLiteral("answer"));
+    EXPECT_EQ(server.acceptedConnections(), 3);
+}
+
+TEST(Curl, StoppingBreaksOffASilentTransferWithinASecondAndEndsTheAttempts)
+{
+    LoopbackServer server([](int) { return LoopbackServer::Answer{{}, true}; });
+    std::atomic_bool stop{false};
+    std::thread stopper([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stop = true;
+    });
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Curl(QString::fromStdString(server.url("/api/time")), QString(),
+                   QStringLiteral("GET"), &stop),
+              QString());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    stopper.join();
+    EXPECT_EQ(server.acceptedConnections(), 1);
+}
 
 struct CapCase {
     const char *name;

@@ -34,6 +34,7 @@ public:
     void setFullscreenSupported(bool supported) override { fullscreenSupported = supported; }
     void setAutoplay(bool allowed) override { autoplay = allowed; }
     void discard() override { discarded = true; }
+    void requestClose() override { ++closeRequests; }
 
     // The page asks for its full screen, as a click on its button would.
     bool requestFullscreen()
@@ -56,6 +57,8 @@ public:
     }
     // The page is about to open one of the engine's own windows; true: kept from opening.
     bool openNativeDialog(NativeDialog dialog) { return m_client->onNativeDialog(*this, dialog); }
+    // The page lets a close that was asked for go on.
+    void letClose() { m_client->onClose(*this); }
     // A key pressed in the browser; true: kept from the page.
     bool press(int key, int modifiers = 0, bool autoRepeat = false)
     {
@@ -66,6 +69,7 @@ public:
     int stops = 0;
     int reloads = 0;
     int exits = 0;
+    int closeRequests = 0;
     bool fullscreenSupported = false;
     bool autoplay = false;
     bool pageFullScreen = false;

@@ -1,0 +1,141 @@
+#!/usr/bin/python3
+"""Closing ends the program whatever its pages do: a game page (or a frame of another origin in
+it) that spins, one that hangs in a synchronous request once hidden, one whose alert, file chooser
+or colour picker is up, or a login page that spins, all end with exit code 0 within a few seconds of the close; a game that
+guards against being left asks first, and "stay" keeps it running."""
+
+import threading
+import time
+
+import harness
+from harness import LOGIN_PATH, ClientTestCase, js, page, wait_until
+from harness.isolation import OTHER_HOST
+
+GAME_PATH = '/Parv/Play/42'
+GAME_TITLE = 'Server 1'
+GAME_BROWSER_OFFSET = (0, -8)    # the game page starts 8 pixels above the client area
+HANG_PATH = '/Parv/hang'
+# The page is asked for about two seconds, the shut-down gets about two more: a few seconds.
+CLOSE_BOUND = 8
+
+
+def starts_the_game():
+    return page(script=f"""
+    addEventListener('load', function () {{
+      setTimeout(function () {{ alert({js('go|42|' + GAME_TITLE)}); }}, 200);
+    }});""")
+
+
+def once_loaded(script):
+    """A page that reports `ready` and then, a moment later, runs `script`."""
+    return page(script=f"""
+    addEventListener('load', function () {{
+      beacon('ready');
+      setTimeout(function () {{ {script} }}, 300);
+    }});""")
+
+
+SPIN = 'beacon("spinning"); setTimeout(function () { while (true) {} }, 100);'
+HANG_WHEN_HIDDEN = f"""
+    document.addEventListener('visibilitychange', function () {{
+      var x = new XMLHttpRequest(); x.open('GET', '{HANG_PATH}', false); x.send();
+    }});
+    beacon('spinning');"""
+ALERT = 'beacon("spinning"); setTimeout(function () { alert("hold on"); }, 100);'
+
+
+def picking(kind):
+    """A game page with an input that opens the engine's own dialog when clicked."""
+    return page(body=f'<input id="pick" type="{kind}" class="target" style="left:40px;top:60px">',
+                script="addEventListener('load', function () { beacon('spinning', "
+                       "{pick: rectOf('pick')}); });")
+
+
+class ClosingTest(ClientTestCase):
+
+    def hanging_route(self):
+        """A route that answers only once the test is over."""
+        over = threading.Event()
+        self.addCleanup(over.set)
+
+        def hang(request):
+            over.wait(120)
+            return 'late'
+        return hang
+
+    def test_closing_ends_the_program_whatever_the_page_does(self):
+        cases = {
+            'game page spins': ('game', {GAME_PATH: once_loaded(SPIN)}),
+            'frame of another origin spins': ('game', {
+                GAME_PATH: page(body=f'<iframe src="https://{OTHER_HOST}/frame"></iframe>'),
+                (OTHER_HOST, '/frame'): once_loaded(SPIN)}),
+            'synchronous request hangs once hidden': ('game', {
+                GAME_PATH: once_loaded(HANG_WHEN_HIDDEN)}),
+            "game page's alert is up": ('game', {GAME_PATH: once_loaded(ALERT)}),
+            'file chooser is up': ('game', {GAME_PATH: picking('file')}),
+            'colour picker is up': ('game', {GAME_PATH: picking('color')}),
+            'login page spins': ('home', {LOGIN_PATH: once_loaded(SPIN)}),
+        }
+        for case, (window, routes) in cases.items():
+            with self.subTest(case):
+                self.fresh_world()
+                portal = {LOGIN_PATH: starts_the_game(), HANG_PATH: self.hanging_route()}
+                portal.update(routes)
+                self.serve(portal)
+                client = self.start_client()
+                if window == 'home':
+                    target = client.wait_home_window()
+                else:
+                    target = client.wait_window(GAME_TITLE, timeout=60)
+                spinning = self.log.beacon('spinning', timeout=60)
+                known = {w.id for w in self.display.windows()}
+                if spinning.data:
+                    self.display.click(*self.page_point(target, spinning.data['pick'],
+                                                        GAME_BROWSER_OFFSET))
+                if spinning.data or 'alert' in case:
+                    wait_until(lambda: [w for w in self.display.windows() if w.id not in known],
+                               20, 'the dialog')
+                else:
+                    time.sleep(1)    # the page is well into its loop
+                closed = time.monotonic()
+                client.close(target)
+                self.assertEqual(client.exit_code(timeout=30), 0)
+                self.assertLess(time.monotonic() - closed, CLOSE_BOUND,
+                                'the process outlived its windows')
+
+    def test_closing_a_guarded_game_asks_first_and_stay_keeps_it(self):
+        guarded = page(title='Game', body="""
+        <input id="field" style="position:absolute;left:40px;top:40px;width:200px;height:30px">""",
+                       script="""
+        addEventListener('beforeunload', function (e) { e.preventDefault(); e.returnValue = 'x'; });
+        addEventListener('load', function () { beacon('layout', {field: rectOf('field')}); });""")
+        self.serve({LOGIN_PATH: starts_the_game(), GAME_PATH: guarded})
+        client = self.start_client()
+        game = client.wait_window(GAME_TITLE, timeout=60)
+        field = self.page_point(game, self.log.beacon('layout', timeout=60).data['field'],
+                                GAME_BROWSER_OFFSET)
+        self.display.click(*field)
+        self.display.run('xdotool', 'type', '--delay', '20', 'unsaved')
+
+        for answer, leaves in (('Escape', False), ('Return', True)):
+            known = {w.id for w in self.display.windows()}
+            client.close(game)
+            question = wait_until(
+                lambda: [w for w in self.display.windows() if w.id not in known], 20,
+                'the leave-page question')
+            self.assertEqual(len(question), 1, question)
+            time.sleep(3)    # longer than a hung page is given: the player takes their time
+            self.assertTrue(client.running(), 'the close did not wait for the answer')
+            self.display.key(question[0].id, answer)
+            if leaves:
+                self.assertEqual(client.exit_code(timeout=CLOSE_BOUND), 0)
+            else:
+                client.wait_gone(question[0].id)
+                time.sleep(3)
+                self.assertTrue(client.running(), '"stay" ended the program')
+                self.assertIn(game.id, {w.id for w in self.display.windows()},
+                              '"stay" took the game window away')
+
+
+if __name__ == '__main__':
+    harness.main()
