@@ -12,6 +12,8 @@ TPlayGameVeltrion::TPlayGameVeltrion()
 {
     loadLayout(ui);
     Chrome_Game = ui.Chrome_Game;
+    // The player chose this client to hear the game: its sound starts without a click.
+    Chrome_Game->setAutoplay(true);
 
     using platform::handler;
     OnCreate = handler(this, &TPlayGameVeltrion::FormCreate);

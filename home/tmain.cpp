@@ -28,6 +28,7 @@ TMain::TMain()
     Chrome_Home->OnJsdialog = handler(this, &TMain::Chrome_HomeJsdialog);
     Chrome_Home->OnBeforePopup = handler(this, &TMain::Chrome_HomeBeforePopup);
     Chrome_Home->OnDragEnter = handler(this, &TMain::Chrome_HomeDragEnter);
+    Chrome_Home->OnNativeDialog = handler(this, &TMain::Chrome_HomeNativeDialog);
     Chrome_Home->OnPreKeyEvent = handler(this, &TMain::Chrome_HomePreKeyEvent);
     Chrome_Home->OnPermissionRequest = handler(this, &TMain::Chrome_HomePermissionRequest);
 }
@@ -123,6 +124,12 @@ void TMain::Chrome_HomeBeforePopup(QObject *, engine::Browser &, const QString &
 
 void TMain::Chrome_HomeDragEnter(QObject *, engine::Browser &, const engine::DragData &, int,
                                  bool &Result)
+{
+    Result = true;
+}
+
+void TMain::Chrome_HomeNativeDialog(QObject *, engine::Browser &, engine::NativeDialog,
+                                    bool &Result)
 {
     Result = true;
 }

@@ -49,6 +49,10 @@ private:
     // Every drag onto the home page is refused.
     void Chrome_HomeDragEnter(QObject *Sender, engine::Browser &browser,
                               const engine::DragData &dragData, int mask, bool &Result);
+    // No window of the engine's own opens over the home page: no file chooser, no colour
+    // picker.
+    void Chrome_HomeNativeDialog(QObject *Sender, engine::Browser &browser,
+                                 engine::NativeDialog dialog, bool &Result);
     // F5 and Ctrl+R reload the page; no other key is taken from it. With no full-screen
     // handler bound, the page's full-screen requests are refused.
     void Chrome_HomePreKeyEvent(QObject *Sender, engine::Browser &browser,

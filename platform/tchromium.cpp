@@ -27,6 +27,8 @@ void TChromium::createBrowser()
     const engine::EntryPoints &engine = engine::EngineHost::current().load();
     m_browser.reset(engine.createBrowser(this, this, DefaultUrl));
     window()->installEventFilter(this);
+    if (m_autoplay)
+        m_browser->setAutoplay(true);
     layOutView();
     m_browser->view()->show();
     if (isVisible())
@@ -99,6 +101,13 @@ bool TChromium::exitPageFullScreen()
         return false;
     m_browser->exitFullscreen();
     return true;
+}
+
+void TChromium::setAutoplay(bool allowed)
+{
+    m_autoplay = allowed;
+    if (m_browser)
+        m_browser->setAutoplay(allowed);
 }
 
 void TChromium::setWindowFullScreen(bool on)
@@ -181,6 +190,14 @@ bool TChromium::onDragEnter(engine::Browser &browser, const engine::DragData &dr
     bool result = false;
     if (OnDragEnter)
         guarded(this, [&] { OnDragEnter(this, browser, dragData, mask, result); });
+    return result;
+}
+
+bool TChromium::onNativeDialog(engine::Browser &browser, engine::NativeDialog dialog)
+{
+    bool result = false;
+    if (OnNativeDialog)
+        guarded(this, [&] { OnNativeDialog(this, browser, dialog, result); });
     return result;
 }
 

@@ -43,6 +43,9 @@ public:
     void setFullScreen(bool on);
     // Ends the page's own full screen; false when the page had none.
     bool exitPageFullScreen();
+    // Whether the page's media and Web Audio may play before the player clicks in it; without
+    // it the engine's own rule holds.
+    void setAutoplay(bool allowed);
 
     QString DefaultUrl = QStringLiteral("about:blank");
 
@@ -60,6 +63,11 @@ public:
     std::function<void(QObject *Sender, engine::Browser &browser,
                        const engine::DragData &dragData, int mask, bool &Result)>
         OnDragEnter;
+    // Result true keeps the engine's own window (a file chooser, a colour picker) from opening;
+    // it starts false.
+    std::function<void(QObject *Sender, engine::Browser &browser, engine::NativeDialog dialog,
+                       bool &Result)>
+        OnNativeDialog;
     // Result true keeps the key from the page.
     std::function<void(QObject *Sender, engine::Browser &browser, const engine::KeyEvent &event,
                        bool &Result)>
@@ -99,6 +107,7 @@ private:
                        bool userGesture) override;
     bool onDragEnter(engine::Browser &browser, const engine::DragData &dragData,
                      int mask) override;
+    bool onNativeDialog(engine::Browser &browser, engine::NativeDialog dialog) override;
     bool onPreKeyEvent(engine::Browser &browser, const engine::KeyEvent &event) override;
     bool onFullscreenModeChange(engine::Browser &browser, bool fullscreen) override;
     void onClose(engine::Browser &browser) override;
@@ -112,6 +121,7 @@ private:
     // The window was in full screen already when the page entered its own, and stays there
     // when the page leaves it.
     bool m_fullScreenBeforePage = false;
+    bool m_autoplay = false;
 };
 
 }  // namespace parvex

@@ -56,6 +56,13 @@ enum class Permission {
     Other,
 };
 
+// The engine's own windows that a page can open.
+enum class NativeDialog {
+    FileChooser,
+    // Any other window the engine opens for a page, such as its colour picker.
+    Window,
+};
+
 // A key pressed in a browser, in the toolkit's terms (Qt::Key, Qt::KeyboardModifiers).
 struct KeyEvent {
     int key = 0;
@@ -78,6 +85,9 @@ public:
     // Whether pages may ask for their full screen at all. Off, as it starts, the engine turns
     // such requests down itself at once, without asking the client.
     virtual void setFullscreenSupported(bool supported) = 0;
+    // Whether the page's media and Web Audio may play before the player clicked or pressed a key
+    // in it. Off, as it starts, the engine's own rule holds, under which they wait for that.
+    virtual void setAutoplay(bool allowed) = 0;
     // Asks the page whether it may close, as a browser's close button does: a page that guards
     // against being left gets the engine's leave-page question first. The client hears onClose
     // once the page may close, also when the page gave no answer within about two seconds
@@ -108,6 +118,9 @@ public:
                                bool userGesture) = 0;
     // drag: true refuses the drag.
     virtual bool onDragEnter(Browser &browser, const DragData &dragData, int mask) = 0;
+    // native dialogs: the page is about to open one of the engine's own windows; true keeps it
+    // from opening (a file chooser then chooses no files).
+    virtual bool onNativeDialog(Browser &browser, NativeDialog dialog) = 0;
     // keyboard: every key press, before the page sees it; true keeps it from the page.
     virtual bool onPreKeyEvent(Browser &browser, const KeyEvent &event) = 0;
     // display: the page asks to enter its full screen (true) or has left it (false); true lets

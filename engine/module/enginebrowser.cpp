@@ -63,6 +63,16 @@ void EngineBrowser::setFullscreenSupported(bool supported)
                                              supported);
 }
 
+void EngineBrowser::setAutoplay(bool allowed)
+{
+    // Off is the engine's own rule, whatever it is, not a rule of ours.
+    QWebEngineSettings *settings = m_view->page()->settings();
+    if (allowed)
+        settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    else
+        settings->resetAttribute(QWebEngineSettings::PlaybackRequiresUserGesture);
+}
+
 void EngineBrowser::watchClose(WebPage *page)
 {
     m_closeBound.setSingleShot(true);

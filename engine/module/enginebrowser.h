@@ -21,6 +21,7 @@ public:
     void reload() override;
     void exitFullscreen() override;
     void setFullscreenSupported(bool supported) override;
+    void setAutoplay(bool allowed) override;
     void requestClose() override;
     void discard() override;
 

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
 namespace parvex::engine {
@@ -12,6 +14,36 @@ namespace parvex::engine {
 namespace {
 
 EngineContext *current = nullptr;
+
+// As many windows of their own as the pages may have open at once; a popup beyond them is
+// refused like a blocked one.
+constexpr std::size_t MaxPopups = 4;
+
+// Qt asks about the mouse with the top page's origin only, whichever frame asked. A frame of
+// another origin than its top page's therefore lets go of a captured mouse at once. The script
+// runs in a world of its own, before the frame's own scripts, so they cannot stop it.
+constexpr char ForeignFrameMouseRelease[] = R"(
+(function () {
+  if (window === window.top) return;
+  try {
+    if (window.top.location.origin === window.location.origin) return;
+  } catch (crossOrigin) {}
+  function release() { if (document.pointerLockElement) document.exitPointerLock(); }
+  window.addEventListener('pointerlockchange', release, true);
+  document.addEventListener('pointerlockchange', release, true);
+})();
+)";
+
+QWebEngineScript foreignFrameMouseRelease()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("parvex-foreign-frame-mouse"));
+    script.setSourceCode(QString::fromLatin1(ForeignFrameMouseRelease));
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(true);
+    return script;
+}
 
 }  // namespace
 
@@ -28,8 +60,12 @@ EngineContext::EngineContext(const Settings &settings)
     // A profile without a storage name is off the record: nothing of the pages' state
     // survives the run (Qt keeps its cache and cookies in memory, whatever it is told).
     m_profile = std::make_unique<QWebEngineProfile>();
-    m_profile->settings()->setAttribute(QWebEngineSettings::PluginsEnabled,
-                                        settings.pluginsEnabled);
+    QWebEngineSettings *pageSettings = m_profile->settings();
+    pageSettings->setAttribute(QWebEngineSettings::PluginsEnabled, settings.pluginsEnabled);
+    // The engine's popup blocker: off, window.open works only on a click or key in the page,
+    // as in a browser. A script that opens windows by itself gets none and no page is made.
+    pageSettings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    m_profile->scripts()->insert(foreignFrameMouseRelease());
     current = this;
 }
 
@@ -47,6 +83,11 @@ EngineContext::~EngineContext()
 EngineContext *EngineContext::instance()
 {
     return current;
+}
+
+bool EngineContext::mayOpenPopup() const
+{
+    return m_popups.size() < MaxPopups;
 }
 
 void EngineContext::adoptPopup(QWebEngineView *popup)

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/api/engineapi.h"
+#include "engine/module/leavepagequestion.h"
 
 #include <QWebEngineView>
 #include <memory>
@@ -19,10 +20,15 @@ public:
     static EngineContext *instance();
 
     QWebEngineProfile *profile() const { return m_profile.get(); }
+    const LeavePageQuestion &leavePageQuestion() const { return m_leavePageQuestion; }
+
+    // Whether another window may open for a popup: only a few are open at once.
+    bool mayOpenPopup() const;
     // Keeps a window opened for a popup until it is closed or the engine shuts down.
     void adoptPopup(QWebEngineView *popup);
 
 private:
+    LeavePageQuestion m_leavePageQuestion;
     std::vector<QWebEngineView *> m_popups;
     std::unique_ptr<QWebEngineProfile> m_profile;
 };

@@ -1,15 +1,18 @@
 #pragma once
 #include "engine/api/engineapi.h"
 
+#include <QHash>
 #include <QObject>
 
+class QKeyEvent;
 class QWidget;
 
 namespace parvex::engine {
 
 // Shows the browser's client every key press meant for a view before the page has it. The
 // engine takes its keys on a child widget it makes, and makes again, inside the view (the
-// view's focus proxy), so every child the view gets is watched.
+// view's focus proxy), so every child the view gets is watched. A key the server repeats while
+// it is held is marked as a repeat, however it reached the view.
 class KeyWatcher : public QObject {
     Q_OBJECT
 
@@ -22,9 +25,12 @@ protected:
 
 private:
     void watch(QObject *object);
+    bool repeats(const QKeyEvent &press) const;
 
     Browser *m_browser;
     BrowserClient *m_client;
+    // When each key (by its scan code) was last released, in the server's time.
+    QHash<quint32, ulong> m_releasedAt;
 };
 
 }  // namespace parvex::engine

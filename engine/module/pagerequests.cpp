@@ -1,5 +1,7 @@
 #include "engine/module/pagerequests.h"
 
+#include "engine/module/useractivation.h"
+
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineQuotaRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
@@ -30,8 +32,9 @@ Permission permissionOf(QWebEnginePage::Feature feature)
     }
 }
 
-PageRequests::PageRequests(QWebEnginePage *page, Browser *browser, BrowserClient *client)
-    : QObject(page), m_page(page), m_browser(browser), m_client(client)
+PageRequests::PageRequests(QWebEnginePage *page, Browser *browser, BrowserClient *client,
+                           const UserActivation *activation)
+    : QObject(page), m_page(page), m_browser(browser), m_client(client), m_activation(activation)
 {
     connect(page, &QWebEnginePage::featurePermissionRequested, this,
             &PageRequests::answerFeature);
@@ -49,9 +52,14 @@ bool PageRequests::granted(const QUrl &securityOrigin, Permission permission) co
 
 void PageRequests::answerFeature(const QUrl &securityOrigin, QWebEnginePage::Feature feature)
 {
+    const Permission permission = permissionOf(feature);
+    // A page that asks again at once when the player let go with Escape gets nothing until
+    // the player clicks in it again.
+    const bool gesture = permission != Permission::PointerLock ||
+                         (m_activation && m_activation->isActive());
     // The origin goes back as it came: the engine matches the answer to the request by it.
     m_page->setFeaturePermission(securityOrigin, feature,
-                                 granted(securityOrigin, permissionOf(feature))
+                                 gesture && granted(securityOrigin, permission)
                                      ? QWebEnginePage::PermissionGrantedByUser
                                      : QWebEnginePage::PermissionDeniedByUser);
 }

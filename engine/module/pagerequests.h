@@ -10,18 +10,23 @@ class QWebEngineRegisterProtocolHandlerRequest;
 
 namespace parvex::engine {
 
+class UserActivation;
+
 // The engine's name for a feature a page asks for.
 Permission permissionOf(QWebEnginePage::Feature feature);
 
 // Answers every request a page makes for a permission or for its full screen as soon as it
 // comes, asking the browser's client; a page without a client is refused everything. Left
-// unanswered, the engine would keep the page's promise waiting for ever.
+// unanswered, the engine would keep the page's promise waiting for ever. The mouse is never
+// captured without a gesture of the player's in the page, whatever the client says: Qt asks
+// without telling whether there was one.
 class PageRequests : public QObject {
     Q_OBJECT
 
 public:
-    // Watches page, as its child.
-    PageRequests(QWebEnginePage *page, Browser *browser, BrowserClient *client);
+    // Watches page, as its child; activation tells whether the player just did something there.
+    PageRequests(QWebEnginePage *page, Browser *browser, BrowserClient *client,
+                 const UserActivation *activation);
 
 private:
     void answerFeature(const QUrl &securityOrigin, QWebEnginePage::Feature feature);
@@ -33,6 +38,7 @@ private:
     QWebEnginePage *m_page;
     Browser *m_browser;
     BrowserClient *m_client;
+    const UserActivation *m_activation;
 };
 
 }  // namespace parvex::engine

@@ -1,10 +1,13 @@
 #include "engine/module/webpage.h"
 
 #include "engine/api/popupdisposition.h"
+#include "engine/module/dialogguard.h"
 #include "engine/module/enginecontext.h"
 #include "engine/module/pagerequests.h"
+#include "engine/module/useractivation.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -22,12 +25,39 @@ static_assert(int(WindowKind::BackgroundTab) == QWebEnginePage::WebBrowserBackgr
 
 // The leave-page question of a page's beforeunload handler reaches the page as a confirm, but
 // with a fixed text of Qt's own instead of one from the page. It is no dialog of the page's:
-// the engine asks it, and the page navigates on only when the user agrees.
+// the engine asks it, and the page navigates on only when the user agrees. A page can pass the
+// same words to confirm() itself; what Qt passes is its translation of them, which only this
+// process knows.
 bool isLeavePageQuestion(const QString &msg)
 {
-    return msg == QCoreApplication::translate(
-                      "QWebEnginePage", "Are you sure you want to leave this page? Changes that "
-                                        "you made may not be saved.");
+    const EngineContext *context = EngineContext::instance();
+    return context && context->leavePageQuestion().isAsked(msg);
+}
+
+// A window's frame placed and sized to lie within the available area of a screen.
+QRect fittedInto(const QRect &requested, const QRect &available)
+{
+    QRect fitted(requested.topLeft(), requested.size().boundedTo(available.size()));
+    const QPoint last = available.bottomRight() - QPoint(fitted.width(), fitted.height()) +
+                        QPoint(1, 1);
+    fitted.moveTo(qBound(available.left(), fitted.left(), last.x()),
+                  qBound(available.top(), fitted.top(), last.y()));
+    return fitted;
+}
+
+// Places a popup where its page asked, as far as the screen it is on allows.
+void placePopup(QWidget *popup, const QRect &frame)
+{
+    QScreen *screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = popup->screen();
+    const QRect fitted = fittedInto(frame, screen->availableGeometry());
+    const QRect outer = popup->frameGeometry();
+    const QRect inner = popup->geometry();
+    const QMargins border(inner.left() - outer.left(), inner.top() - outer.top(),
+                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    popup->resize(fitted.size().shrunkBy(border));
+    popup->move(fitted.topLeft());
 }
 
 }  // namespace
@@ -36,7 +66,12 @@ WebPage::WebPage(QWebEngineProfile *profile, Browser *browser, BrowserClient *cl
                  QObject *parent)
     : QWebEnginePage(profile, parent), m_browser(browser), m_client(client)
 {
-    new PageRequests(this, browser, client);
+    UserActivation *activation = nullptr;
+    if (auto *view = qobject_cast<QWidget *>(parent)) {
+        activation = new UserActivation(view);
+        m_dialogs = new DialogGuard(view, browser, client);
+    }
+    new PageRequests(this, browser, client, activation);
 }
 
 WebPage::DialogAnswer WebPage::askClient(const QUrl &securityOrigin, DialogType type,
@@ -61,8 +96,10 @@ void WebPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
 bool WebPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
 {
     if (isLeavePageQuestion(msg)) {
+        const DialogGuard::Exemption exemption(m_dialogs);
         emit leavePageAsked();
-        const bool leave = QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
+        const bool leave =
+            QWebEnginePage::javaScriptConfirm(securityOrigin, LeavePageQuestion::words());
         emit leavePageAnswered(leave);
         return leave;
     }
@@ -82,30 +119,63 @@ bool WebPage::javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,
     return false;
 }
 
+void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int,
+                                       const QString &)
+{
+}
+
+QStringList WebPage::chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,
+                                 const QStringList &acceptedMimeTypes)
+{
+    if (m_client && m_client->onNativeDialog(*m_browser, NativeDialog::FileChooser))
+        return {};
+    return QWebEnginePage::chooseFiles(mode, oldFiles, acceptedMimeTypes);
+}
+
 QWebEnginePage *WebPage::createWindow(WebWindowType type)
 {
     const int disposition = dispositionFor(static_cast<WindowKind>(static_cast<int>(type)));
-    // Qt 5 does not tell the target before the new page exists, nor whether a gesture led here.
+    // Qt 5 does not tell the target before the new page exists. A script gets here only on a
+    // gesture (the engine's popup blocker is on), a link only on a click.
     const bool cancel =
         m_client && m_client->onBeforePopup(*m_browser, QString(), disposition, true);
-    if (cancel) {
-        auto *refused = new RefusedPopupPage(profile(), this);
-        QTimer::singleShot(0, refused, &QObject::deleteLater);
-        return refused;
-    }
-    // The engine's own way: a real window with a browser of its own in the same profile.
+    const EngineContext *context = EngineContext::instance();
+    if (cancel || !context || !context->mayOpenPopup())
+        return refusePopup();
+    return openPopup();
+}
+
+QWebEnginePage *WebPage::refusePopup()
+{
+    auto *refused = new RefusedPopupPage(profile(), this);
+    QTimer::singleShot(0, refused, &QObject::deleteLater);
+    return refused;
+}
+
+QWebEnginePage *WebPage::openPopup()
+{
+    // The engine's own way: a real window with a browser of its own in the same profile, whose
+    // page has the same rules for popups of its own.
     auto *popup = new QWebEngineView();
     auto *page = new WebPage(profile(), nullptr, nullptr, popup);
     popup->setPage(page);
     connect(page, &QWebEnginePage::windowCloseRequested, popup, &QWidget::close);
     connect(page, &QWebEnginePage::titleChanged, popup, &QWidget::setWindowTitle);
     connect(page, &QWebEnginePage::geometryChangeRequested, popup,
-            [popup](const QRect &geometry) { popup->setGeometry(geometry); });
-    if (EngineContext *context = EngineContext::instance())
-        context->adoptPopup(popup);
+            [popup](const QRect &frame) { placePopup(popup, frame); });
+    EngineContext::instance()->adoptPopup(popup);
     popup->resize(800, 600);
     popup->show();
     return page;
+}
+
+bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    // A data: page under the window's caption could pass for any site: browsers refuse them
+    // in the top frame.
+    if (isMainFrame && url.scheme() == QLatin1String("data"))
+        return false;
+    return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
 
 bool WebPage::certificateError(const QWebEngineCertificateError &)

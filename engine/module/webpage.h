@@ -5,6 +5,8 @@
 
 namespace parvex::engine {
 
+class DialogGuard;
+
 // A page that asks its browser's client about dialogs and new windows.
 class WebPage : public QWebEnginePage {
     Q_OBJECT
@@ -25,8 +27,19 @@ protected:
     bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,
                           const QString &defaultValue, QString *result) override;
 
+    // console: no message of any page is logged.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                  int lineNumber, const QString &sourceID) override;
+
+    // native dialogs: the file chooser, when the client lets it open.
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,
+                            const QStringList &acceptedMimeTypes) override;
+
     // life span
     QWebEnginePage *createWindow(WebWindowType type) override;
+
+    // navigation: the top frame never shows a data: page.
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
 
     // certificates: an untrusted certificate is never let through.
     bool certificateError(const QWebEngineCertificateError &error) override;
@@ -38,9 +51,12 @@ private:
     };
     DialogAnswer askClient(const QUrl &securityOrigin, DialogType type, const QString &msg,
                            const QString &defaultValue);
+    QWebEnginePage *refusePopup();
+    QWebEnginePage *openPopup();
 
     Browser *m_browser;
     BrowserClient *m_client;
+    DialogGuard *m_dialogs = nullptr;
 };
 
 // Stands in for a new window that was refused: it takes the navigation meant for it and drops

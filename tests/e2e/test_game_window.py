@@ -1,12 +1,16 @@
 #!/usr/bin/python3
 """The page command: a dialog of the portal's own page opens the game window on the game page
-and puts the home window away; closing the game window ends the program."""
+and puts the home window away; closing the game window ends the program. The game page's sound
+starts without a click."""
 
+import io
 import os
 import re
+import wave
 
 import harness
-from harness import (HOME_TITLE, LOGIN_PATH, ClientTestCase, first_within, js, page, wait_until)
+from harness import (HOME_TITLE, LOGIN_PATH, ClientTestCase, Response, first_within, js, page,
+                     wait_until)
 from harness.isolation import OTHER_HOST, PORTAL_HOST
 
 GAME_PATH = '/Parv/Play/42'
@@ -105,6 +109,52 @@ class GameWindowTest(ClientTestCase):
         self.assertEqual(self.display.windows(), [home])
         client.close(home)
         self.assertEqual(client.exit_code(), 0)
+
+
+
+def silence():
+    """Half a second of a silent WAV file."""
+    out = io.BytesIO()
+    with wave.open(out, 'wb') as sound:
+        sound.setnchannels(1)
+        sound.setsampwidth(2)
+        sound.setframerate(8000)
+        sound.writeframes(b'\0\0' * 4000)
+    return Response(out.getvalue(), content_type='audio/wav')
+
+
+def sounding_page():
+    """A page that starts Web Audio and an audio element as soon as it has loaded."""
+    return page(title='Game 42', script="""
+    addEventListener('load', function () {
+      var context = new AudioContext();
+      var audio = new Audio('/Parv/silence.wav');
+      audio.play().then(function () { return 'playing'; },
+                        function (error) { return error.name; }).then(function (played) {
+        setTimeout(function () {
+          beacon('sound', {context: context.state, played: played});
+        }, 500);
+      });
+    });""")
+
+
+class GameSoundTest(ClientTestCase):
+
+    def test_game_sound_starts_without_a_click_and_the_home_page_s_waits_for_one(self):
+        expected = {'game window': {'context': 'running', 'played': 'playing'},
+                    'home window': {'context': 'suspended', 'played': 'NotAllowedError'}}
+        for where, sound in expected.items():
+            with self.subTest(where=where):
+                self.fresh_world()
+                routes = {'/Parv/silence.wav': silence()}
+                if where == 'game window':
+                    routes.update({LOGIN_PATH: commanding_page('alert', f'go|42|{GAME_TITLE}'),
+                                   GAME_PATH: sounding_page()})
+                else:
+                    routes[LOGIN_PATH] = sounding_page()
+                self.serve(routes)
+                self.start_client()
+                self.assertEqual(self.log.beacon('sound', timeout=60).data, sound)
 
 
 if __name__ == '__main__':

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """What the home page may not do: show a context menu, open anything new (links and scripts
-that target new windows or tabs, modified and middle clicks), or take a dropped file."""
+that target new windows or tabs, modified and middle clicks), take a dropped file, or open a
+window of the engine's own (a file chooser, a colour picker), which the game page may."""
 
 import os
 import re
@@ -96,6 +97,55 @@ class LockdownTest(ClientTestCase):
         wait_until(lambda: len(self.log.matching('/beacon/ping')) > pings, 10, 'a ping')
         self.assertEqual(self.log.matching('/beacon/ping')[-1].query['load'], load)
         self.assertEqual(len(self.log.matching(LOGIN_PATH)), 1, 'the login page was reloaded')
+
+
+
+def inputs_page():
+    return page(body="""
+    <input id="file" type="file" class="target" style="left:40px;top:60px">
+    <input id="colour" type="color" class="target" style="left:200px;top:60px">""", script="""
+    ['file', 'colour'].forEach(function (id) {
+      document.getElementById(id).addEventListener('change', function () {
+        beacon('changed', {id: id});
+      });
+    });
+    addEventListener('load', function () {
+      beacon('inputs', {file: rectOf('file'), colour: rectOf('colour')});
+    });""")
+
+
+class NativeDialogTest(ClientTestCase):
+
+    def test_file_and_colour_inputs_open_no_window_in_the_home_window_only(self):
+        game_path = '/Parv/Play/42'
+        command = page(script="addEventListener('load', function () { alert('go|42|Game'); });")
+        for where in ('home window', 'game window'):
+            with self.subTest(where=where):
+                self.fresh_world()
+                if where == 'home window':
+                    self.serve({LOGIN_PATH: inputs_page()})
+                    client = self.start_client()
+                    window, offset = client.wait_home_window(), (0, 0)
+                else:
+                    self.serve({LOGIN_PATH: command, game_path: inputs_page()})
+                    client = self.start_client()
+                    window, offset = client.wait_window('Game'), (0, -8)
+                layout = self.log.beacon('inputs', timeout=60)
+                for name in ('file', 'colour'):
+                    known = {w.id for w in self.display.windows()}
+                    self.display.click(*self.page_point(window, layout.data[name], offset))
+                    shown = first_within(
+                        lambda: [w for w in self.display.windows() if w.id not in known], 3)
+                    if where == 'home window':
+                        self.assertIsNone(shown, f'the {name} input opened {shown}')
+                    else:
+                        self.assertIsNotNone(shown, f'the {name} input opened nothing')
+                        self.display.key(shown[0].id, 'Escape')
+                        client.wait_gone(shown[0].id)
+                self.assertEqual(self.log.matching('/beacon/changed'), [])
+                self.assertTrue(client.running())
+                client.close(window)
+                self.assertEqual(client.exit_code(), 0, 'the window did not close')
 
 
 if __name__ == '__main__':

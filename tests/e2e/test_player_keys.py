@@ -241,6 +241,44 @@ class PointerLockTest(PlayerTestCase):
         self.assertFalse(self.after('fullscreenchange', since).data['full'])
         self.assertEqual(self.log.matching('/beacon/pointerlockerror'), [])
 
+    def test_mouse_capture_needs_a_click_and_escape_frees_it_from_a_page_that_asks_again(self):
+        insistent = player_page('Game', script="""
+        pad.requestPointerLock();
+        document.addEventListener('pointerlockchange', function () {
+          if (!document.pointerLockElement) pad.requestPointerLock();
+        });""")
+        window, layout = self.open_game(insistent)
+        self.log.beacon('pointerlockerror')
+        self.assertEqual(self.log.matching('/beacon/pointerlockchange'), [],
+                         'the page captured the mouse without a click')
+        for attempt in range(2):
+            since = time.monotonic()
+            self.click_pad(window, layout, GAME_BROWSER_OFFSET)
+            self.assertTrue(self.after('pointerlockchange', since).data['locked'])
+            since = time.monotonic()
+            self.display.key(window.id, 'Escape')
+            self.assertFalse(self.after('pointerlockchange', since).data['locked'])
+            self.after('pointerlockerror', since)
+            locked = first_within(lambda: [r for r in self.log.matching('/beacon/pointerlockchange')
+                                           if r.monotonic > since and r.data['locked']], 1.5)
+            self.assertIsNone(locked, 'the page took the mouse back after Escape')
+
+    def test_a_frame_of_another_origin_in_the_game_page_does_not_keep_the_mouse(self):
+        frame = player_page('Frame', script="""
+        pad.addEventListener('click', function () {
+          setTimeout(function () {
+            beacon('held', {locked: !!document.pointerLockElement});
+          }, 1000);
+        });""")
+        game = page(title='Game', body=f"""
+        <iframe src="https://{OTHER_HOST}/Parv/frame" style="position:absolute;left:0;top:0;
+                width:600px;height:300px;border:0"></iframe>""")
+        window, _ = self.open_game(game, {(OTHER_HOST, '/Parv/frame'): frame})
+        layout = self.log.beacon('layout', 60, where=lambda r: r.host == OTHER_HOST)
+        self.click_pad(window, layout, GAME_BROWSER_OFFSET)
+        self.assertFalse(self.log.beacon('held').data['locked'],
+                         'a frame of another origin kept the mouse')
+
     def test_mouse_capture_is_refused_elsewhere(self):
         other_game = page(script=f"location.replace('https://{OTHER_HOST}/Parv/game');")
         for where in ('home window', 'game window, page of another origin'):
@@ -373,6 +411,30 @@ class ReloadTest(PlayerTestCase):
                     self.display.key(window.id, keys)
                     self.log.wait(path, where=lambda r, n=n: len(self.log.matching(path)) >= n)
                     self.assertEventually(lambda: len(self.log.matching('/beacon/layout')), n)
+
+    def test_a_held_f5_reloads_once_with_focus_in_a_field(self):
+        typing_page = player_page('Typing page', script="""
+        var field = document.createElement('input');
+        field.id = 'field';
+        field.className = 'target';
+        field.style.cssText = 'left:360px;top:60px';
+        document.body.appendChild(field);
+        addEventListener('load', function () { field.focus(); });""")
+        for where, path in (('home window', LOGIN_PATH), ('game window', GAME_PATH)):
+            with self.subTest(where=where):
+                self.fresh_world()
+                if where == 'home window':
+                    window, layout = self.open_home(typing_page)
+                    offset = (0, 0)
+                else:
+                    window, layout = self.open_game(typing_page)
+                    offset = GAME_BROWSER_OFFSET
+                self.assertTrue(self.display.autorepeat(), 'the X server does not repeat keys')
+                self.display.click(*self.page_point(window, layout.data['field'], offset))
+                self.display.hold(window.id, 'F5', 4)
+                self.log.wait(path, where=lambda r: len(self.log.matching(path)) >= 2)
+                first_within(lambda: len(self.log.matching(path)) > 2, 3)
+                self.assertEqual(len(self.log.matching(path)), 2, 'loads of the page')
 
     def test_f5_brings_the_login_page_after_the_network_was_down_at_start(self):
         self.world.serve_time(harness.time_answer(harness.DEFAULT_INSTANT))

@@ -137,6 +137,13 @@ TEST_F(GameWindowTest, ReloadKeysReloadOnceAndAreKeptFromThePage)
     EXPECT_FALSE(fullScreen());
 }
 
+TEST_F(GameWindowTest, ThePageKeepsTheEnginesOwnWindowsAndPlaysItsSoundAtOnce)
+{
+    EXPECT_TRUE(browser->autoplay);
+    EXPECT_FALSE(browser->openNativeDialog(engine::NativeDialog::FileChooser));
+    EXPECT_FALSE(browser->openNativeDialog(engine::NativeDialog::Window));
+}
+
 TEST_F(GameWindowTest, CallWebLoadsTheLinkAndCaptionsTheWindow)
 {
     window->Link = QStringLiteral("https://portal.example/Parv/Play/7");
@@ -190,6 +197,13 @@ TEST_F(HomeWindowTest, OpensTheLoginPageAfterTheClockAndZoneSteps)
     EXPECT_FALSE(browser->press(Qt::Key_Escape));
     EXPECT_TRUE(browser->press(Qt::Key_F5));
     EXPECT_EQ(browser->reloads, 1);
+}
+
+TEST_F(HomeWindowTest, ThePageOpensNoneOfTheEnginesOwnWindowsAndKeepsItsRuleForSound)
+{
+    EXPECT_FALSE(browser->autoplay);
+    EXPECT_TRUE(browser->openNativeDialog(engine::NativeDialog::FileChooser));
+    EXPECT_TRUE(browser->openNativeDialog(engine::NativeDialog::Window));
 }
 
 TEST_F(HomeWindowTest, APageCommandOfThePortalHandsOverToOneGameWindow)

@@ -91,9 +91,9 @@ class Display:
 
     # observing
 
-    def run(self, *argv, check=True):
+    def run(self, *argv, check=True, timeout=20):
         result = subprocess.run(argv, env=self.env(os.environ), capture_output=True, text=True,
-                                timeout=20)
+                                timeout=timeout)
         if check and result.returncode != 0:
             raise RuntimeError(f'{argv} failed ({result.returncode}): {result.stderr.strip()}')
         return result.stdout
@@ -197,6 +197,15 @@ class Display:
     def key(self, window_id, *keys):
         self.run('xdotool', 'windowactivate', '--sync', window_id, 'key', '--clearmodifiers',
                  *keys)
+
+    def hold(self, window_id, key, seconds):
+        """Holds a key down for `seconds`, so that the server repeats it as a held key does."""
+        self.run('xdotool', 'windowactivate', '--sync', window_id, 'keydown', key,
+                 'sleep', str(seconds), 'keyup', key)
+
+    def autorepeat(self):
+        """Whether the server repeats held keys, as `xset q` reports it."""
+        return re.search(r'auto repeat:\s+on', self.run('xset', 'q')) is not None
 
     def close(self, window_id):
         """Closes a window as its close button would."""

@@ -32,6 +32,7 @@ public:
         }
     }
     void setFullscreenSupported(bool supported) override { fullscreenSupported = supported; }
+    void setAutoplay(bool allowed) override { autoplay = allowed; }
     void discard() override { discarded = true; }
     void requestClose() override { ++closeRequests; }
 
@@ -54,6 +55,8 @@ public:
         return m_client->onJsdialog(*this, origin, DialogType::Alert, text, QString(), dialog,
                                     suppressMessage);
     }
+    // The page is about to open one of the engine's own windows; true: kept from opening.
+    bool openNativeDialog(NativeDialog dialog) { return m_client->onNativeDialog(*this, dialog); }
     // The page lets a close that was asked for go on.
     void letClose() { m_client->onClose(*this); }
     // A key pressed in the browser; true: kept from the page.
@@ -68,6 +71,7 @@ public:
     int exits = 0;
     int closeRequests = 0;
     bool fullscreenSupported = false;
+    bool autoplay = false;
     bool pageFullScreen = false;
     bool discarded = false;
 

@@ -1,0 +1,56 @@
+#include "engine/module/useractivation.h"
+
+#include <QChildEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace parvex::engine {
+
+namespace {
+
+// How long a gesture lasts, as in Chromium.
+constexpr qint64 LifespanMs = 5000;
+
+}  // namespace
+
+UserActivation::UserActivation(QWidget *view) : QObject(view)
+{
+    view->installEventFilter(this);
+    for (QObject *child : view->children())
+        watch(child);
+}
+
+void UserActivation::watch(QObject *object)
+{
+    if (object->isWidgetType())
+        object->installEventFilter(this);
+}
+
+bool UserActivation::isActive() const
+{
+    return m_since.isValid() && m_since.elapsed() < LifespanMs;
+}
+
+bool UserActivation::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (watched == parent())
+            watch(static_cast<QChildEvent *>(event)->child());
+        break;
+    case QEvent::MouseButtonPress:
+        m_since.start();
+        break;
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            m_since.invalidate();
+        else
+            m_since.start();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+}  // namespace parvex::engine
