@@ -71,3 +71,13 @@ def ui_thread_wakeups(pid):
     except OSError:
         pass
     return total
+
+
+def counted(path):
+    """The count an event counter keeps in its file, or None before it has made the file."""
+    try:
+        with open(path, 'rb') as counter:
+            data = counter.read(8)
+    except OSError:
+        return None
+    return int.from_bytes(data, 'little') if len(data) == 8 else None

@@ -39,6 +39,8 @@ METRICS = (
            targets=((FLOOR, 1.05),)),
     Metric('fps', 'smoothness: canvas frames per second over 5 s', 'fps', 1,
            targets=((FLOOR, 0.95),), at_least=True),
+    Metric('events', "engine's UI-thread tasks (Qt timer events) per canvas frame", 'per frame',
+           2),
     Metric('wakeups', 'UI thread wake-ups per canvas frame', 'per frame', 2),
     # Against both floors: at least the bound times the faster of the two, and times the one
     # with OpenGL kept.
