@@ -1,13 +1,12 @@
 #include "app/parvex.h"
 
-#include "app/engine.h"
+#include "base/failure.h"
 #include "clock/curlhandles.h"
 #include "clock/timerequest.h"
+#include "engine/host/enginehost.h"
 #include "home/tmain.h"
 #include "platform/application.h"
-#include "platform/enginehost.h"
 #include "platform/errorbox.h"
-#include "platform/failure.h"
 #include "platform/fonts.h"
 
 #include <optional>
@@ -17,15 +16,13 @@ namespace parvex {
 int Parvex(int argc, char **argv)
 {
     std::optional<clock::CurlGlobal> curl(std::in_place);
-    const QString directory = platform::executableDirectory();
+    const QString directory = engine::executableDirectory();
     platform::registerFont(directory + QStringLiteral("plugins/Font.ttf"));
 
     TApplication application(argc, argv);
     // Made after the application object, so that on every way out the engine is shut down
     // while the toolkit is still there.
-    BrowserEngine engine(directory);
-    const platform::ScopedEngineLoader loader(
-        [&engine]() -> const engine::EntryPoints & { return engine.load(); });
+    engine::EngineHost engine(directory);
 
     Application->Initialize();
     // The time request runs while the engine starts; the clock step takes its answer. Started

@@ -1,8 +1,9 @@
 #include "clock/timeanswer.h"
 
+#include "base/failure.h"
 #include "clock/unixtimereader.h"
-#include "platform/failure.h"
 
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -24,21 +25,20 @@ bool isDigit(char c)
 std::optional<std::int64_t> integerFromText(const std::string &text, bool leadingSpacesAndPlus)
 {
     std::size_t at = leadingSpacesAndPlus ? text.find_first_not_of(' ') : 0;
-    if (at == std::string::npos || at == text.size())
+    if (at == std::string::npos)
         return std::nullopt;
-    const bool negative = text[at] == '-';
-    if (negative || (leadingSpacesAndPlus && text[at] == '+'))
-        ++at;
-    if (at == text.size())
+    // from_chars takes a minus sign but not a plus, and a plus may not stand before a minus.
+    if (leadingSpacesAndPlus && text[at] == '+' && ++at < text.size() && !isDigit(text[at]))
         return std::nullopt;
-    std::int64_t magnitude = 0;
-    for (; at < text.size(); ++at) {
-        if (!isDigit(text[at]))
-            return std::nullopt;
-        const int digit = text[at] - '0';
-        magnitude = magnitude > (kInt64Max - digit) / 10 ? kInt64Max : magnitude * 10 + digit;
-    }
-    return negative ? (magnitude == kInt64Max ? kInt64Min : -magnitude) : magnitude;
+    const char *first = text.data() + at;
+    const char *last = text.data() + text.size();
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error == std::errc::invalid_argument || end != last)
+        return std::nullopt;
+    if (error == std::errc::result_out_of_range)
+        return *first == '-' ? kInt64Min : kInt64Max;
+    return value;
 }
 
 std::int64_t integerFrom(const UnixTimeReader::Member &member)

@@ -9,7 +9,8 @@
 namespace parvex::clock {
 
 // SAX handler that walks a whole JSON text and keeps the value of the first member named
-// "unixtime" of the top-level object; the DOM would keep the last duplicate instead. Nothing
+// "unixtime" of the top-level object; the DOM would keep the last duplicate instead, and lose how
+// a number was written, which the failure's message quotes. Nothing
 // here recurses, and an object or array value is kept only as a short rendering, so that no
 // answer, however deep or long, costs more than a walk over its text.
 class UnixTimeReader : public nlohmann::json_sax<nlohmann::json> {

@@ -1,6 +1,6 @@
 // The page command as a page can write it: any UTF-16 text.
-#include "home/pagecommand.h"
-#include "platform/failure.h"
+#include "base/failure.h"
+#include "pages/pagecommand.h"
 #include "settings.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 // The time service's answer: any bytes the service could send.
+#include "base/failure.h"
 #include "clock/timeanswer.h"
-#include "platform/failure.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "game/tplaygameveltrion.h"
 
-#include "home/permissionpolicy.h"
-#include "home/playerkeys.h"
+#include "pages/permissionpolicy.h"
+#include "pages/playerkeys.h"
 #include "platform/application.h"
 
 namespace parvex {

@@ -1,17 +1,20 @@
 #include "home/tmain.h"
 
 #include "clock/clockstep.h"
+#include "engine/api/popupdisposition.h"
 #include "game/tplaygameveltrion.h"
-#include "home/pagecommand.h"
-#include "home/permissionpolicy.h"
-#include "home/playerkeys.h"
+#include "pages/pagecommand.h"
+#include "pages/permissionpolicy.h"
+#include "pages/playerkeys.h"
 #include "platform/application.h"
-#include "platform/popupdisposition.h"
 #include "settings.h"
 
 namespace parvex {
 
 TMain *Main = nullptr;
+
+std::function<void()> TMain::ClockStep = clock::clockStep;
+std::function<void()> TMain::TimeZoneStep = clock::timeZoneStep;
 
 TMain::TMain()
 {
@@ -38,8 +41,8 @@ TMain::~TMain()
 void TMain::FormCreate(QObject *)
 {
     centreOnScreen();
-    clock::clockStep();
-    clock::timeZoneStep();
+    ClockStep();
+    TimeZoneStep();
     Chrome_Home->Load(loginPageUrl());
 }
 
@@ -112,7 +115,7 @@ void TMain::putAway()
 void TMain::Chrome_HomeBeforePopup(QObject *, engine::Browser &, const QString &,
                                    int targetDisposition, bool, bool &Result)
 {
-    using namespace platform;
+    using namespace engine;
     Result = targetDisposition == WOD_NEW_FOREGROUND_TAB ||
              targetDisposition == WOD_NEW_BACKGROUND_TAB || targetDisposition == WOD_NEW_POPUP ||
              targetDisposition == WOD_NEW_WINDOW;

@@ -4,6 +4,7 @@
 #include "ui_main.h"
 
 #include <exception>
+#include <functional>
 
 namespace parvex {
 
@@ -20,6 +21,11 @@ public:
     void CustomExceptionHandler(QObject *Sender, const std::exception &E);
 
     TChromium *Chrome_Home;
+
+    // The clock and time-zone steps of FormCreate, in this order: the real ones unless a test
+    // hands steps that touch no network and no bus.
+    static std::function<void()> ClockStep;
+    static std::function<void()> TimeZoneStep;
 
 private:
     void FormCreate(QObject *Sender);

@@ -1,8 +1,8 @@
 #include "platform/application.h"
 
+#include "base/failure.h"
 #include "platform/displayplatform.h"
 #include "platform/errorbox.h"
-#include "platform/failure.h"
 #include "platform/form.h"
 #include "platform/guard.h"
 

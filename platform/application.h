@@ -42,7 +42,6 @@ public:
     void Run();
     // Asks the message loop to end; the calling handler runs to its end.
     void Terminate();
-    bool terminated() const { return m_terminated; }
 
     // Handles a failure that reached the message loop, a window or a browser event: the
     // framework's silent abort is dropped; otherwise OnException, or the standard error box.
@@ -53,7 +52,6 @@ public:
     // Makes sure the application's taskbar entry is shown for a window being shown.
     void showTaskbarEntry(TForm &form);
 
-    TForm *mainForm() const { return m_mainForm; }
     // Destroys every window, newest first; each browser is stopped and closed.
     void destroyForms();
 

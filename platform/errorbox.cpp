@@ -1,32 +1,15 @@
 #include "platform/errorbox.h"
 
-#include "platform/failure.h"
+#include "base/failure.h"
 
 #include <QMessageBox>
 
 namespace parvex::platform {
 
-namespace {
-
-QString innermostMessage(const std::exception &e)
-{
-    QString message = QString::fromStdString(e.what());
-    try {
-        std::rethrow_if_nested(e);
-    } catch (const std::exception &inner) {
-        const QString deeper = innermostMessage(inner);
-        if (!deeper.isEmpty())
-            message = deeper;
-    } catch (...) {
-    }
-    return message;
-}
-
-}  // namespace
-
 QString errorBoxMessage(const std::exception &e)
 {
-    QString message = innermostMessage(e);
+    // The client nests no failures, so the innermost message is the failure's own.
+    QString message = QString::fromStdString(e.what());
     if (!message.isEmpty() && message.back() > QChar('.'))
         message += '.';
     return message;

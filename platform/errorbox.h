@@ -4,9 +4,8 @@
 
 namespace parvex::platform {
 
-// The text the standard error box shows for a failure: the innermost non-empty message of the
-// failure (following std::nested_exception), with "." appended when its last character's code
-// is greater than that of ".".
+// The text the standard error box shows for a failure: its message, with "." appended when its
+// last character's code is greater than that of ".".
 QString errorBoxMessage(const std::exception &e);
 
 // The standard error box: error icon, one OK button, modal until dismissed.

@@ -1,6 +1,6 @@
 #include "platform/form.h"
 
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "platform/frameextents.h"
 #include "platform/guard.h"
 #include "platform/screen.h"
@@ -126,18 +126,6 @@ void TForm::setTop(int top)
 {
     const QRect b = outerBounds();
     setBounds(QRect(b.left(), top, b.width(), b.height()));
-}
-
-void TForm::setWidth(int width)
-{
-    const QRect b = outerBounds();
-    setBounds(QRect(b.topLeft(), clampOuter(QSize(width, b.height()))));
-}
-
-void TForm::setHeight(int height)
-{
-    const QRect b = outerBounds();
-    setBounds(QRect(b.topLeft(), clampOuter(QSize(b.width(), height))));
 }
 
 void TForm::setBounds(QRect bounds)

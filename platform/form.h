@@ -61,8 +61,6 @@ public:
     int Height() const { return outerBounds().height(); }
     void setLeft(int left);
     void setTop(int top);
-    void setWidth(int width);
-    void setHeight(int height);
 
     // Centres the window on the primary screen, wherever that stands on the desktop, by its
     // outer size.

@@ -1,7 +1,7 @@
 #include "platform/tchromium.h"
 
+#include "engine/host/enginehost.h"
 #include "platform/guard.h"
-#include "platform/enginehost.h"
 
 #include <QEvent>
 #include <QResizeEvent>
@@ -24,7 +24,7 @@ void TChromium::layoutLoaded()
 
 void TChromium::createBrowser()
 {
-    const engine::EntryPoints &engine = platform::engineEntryPoints();
+    const engine::EntryPoints &engine = engine::EngineHost::current().load();
     m_browser.reset(engine.createBrowser(this, this, DefaultUrl));
     window()->installEventFilter(this);
     layOutView();
@@ -57,7 +57,7 @@ void TChromium::discard()
 
 bool TChromium::singleProcess()
 {
-    return platform::engineEntryPoints().singleProcess();
+    return engine::EngineHost::SingleProcess;
 }
 
 bool TChromium::windowFullScreen() const

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engineapi.h"
+#include "engine/api/engineapi.h"
 #include "platform/form.h"
 
 #include <QWidget>

@@ -1,8 +1,8 @@
-#include "platform/chromiumflags.h"
+#include "engine/module/chromiumflags.h"
 
 #include <gtest/gtest.h>
 
-namespace parvex::platform {
+namespace parvex::engine {
 namespace {
 
 TEST(ChromiumFlagsTest, KeepsWhatTheUserGaveThenAddsOursInOrder)
@@ -24,4 +24,4 @@ TEST(ChromiumFlagsTest, AQuoteCannotBreakAnArgumentApart)
 }
 
 }  // namespace
-}  // namespace parvex::platform
+}  // namespace parvex::engine

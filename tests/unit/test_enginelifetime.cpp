@@ -1,44 +1,34 @@
-#include "app/engine.h"
-#include "platform/enginehost.h"
-#include "platform/failure.h"
+#include "base/failure.h"
+#include "engine/host/enginehost.h"
 
 #include <gtest/gtest.h>
 
-namespace parvex {
+namespace parvex::engine {
 namespace {
 
 TEST(EngineLifetimeTest, AnEngineWithoutItsEntryPointsFailsOnEveryAttempt)
 {
-    BrowserEngine engine(QStringLiteral(PARVEX_STUB_ENGINE_DIR));
+    EngineHost host(QStringLiteral(PARVEX_STUB_ENGINE_DIR));
     for (int attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE(attempt);
         try {
-            engine.load();
+            host.load();
             ADD_FAILURE() << "the engine loaded";
         } catch (const Failure &failure) {
             EXPECT_STREQ(failure.what(), "Invalid CEF Library version");
         }
+        EXPECT_FALSE(host.loaded());
     }
 }
 
-TEST(EngineLifetimeTest, TheLoaderAndWhatItLoadedAreForgottenWithItsScope)
+TEST(EngineLifetimeTest, TheHostIsForgottenWithItsScope)
 {
-    const engine::EntryPoints entry;
-    int loads = 0;
     {
-        const platform::ScopedEngineLoader loader([&]() -> const engine::EntryPoints & {
-            ++loads;
-            return entry;
-        });
-        EXPECT_FALSE(platform::engineLoaded());
-        EXPECT_EQ(&platform::engineEntryPoints(), &entry);
-        EXPECT_EQ(&platform::engineEntryPoints(), &entry);
-        EXPECT_TRUE(platform::engineLoaded());
+        EngineHost host(QStringLiteral(PARVEX_STUB_ENGINE_DIR));
+        EXPECT_EQ(&EngineHost::current(), &host);
     }
-    EXPECT_EQ(loads, 1);
-    EXPECT_FALSE(platform::engineLoaded());
-    EXPECT_THROW(platform::engineEntryPoints(), Failure);
+    EXPECT_THROW(EngineHost::current(), Failure);
 }
 
 }  // namespace
-}  // namespace parvex
+}  // namespace parvex::engine

@@ -1,5 +1,5 @@
+#include "base/failure.h"
 #include "platform/errorbox.h"
-#include "platform/failure.h"
 
 #include <gtest/gtest.h>
 
@@ -34,32 +34,6 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"non_ascii_above_dot", "caf\xc3\xa9", QString::fromUtf8("caf\xc3\xa9.")},
         MessageCase{"empty", "", ""}),
     [](const testing::TestParamInfo<MessageCase> &info) { return std::string(info.param.name); });
-
-TEST(ErrorBoxMessageTest, ShowsTheInnermostNonEmptyMessage)
-{
-    try {
-        try {
-            try {
-                throw ConvertError("x");
-            } catch (...) {
-                std::throw_with_nested(Failure(""));
-            }
-        } catch (...) {
-            std::throw_with_nested(Failure("outer"));
-        }
-    } catch (const std::exception &e) {
-        EXPECT_EQ(errorBoxMessage(e), "'x' is not a valid integer value.");
-    }
-    try {
-        try {
-            throw Failure("");
-        } catch (...) {
-            std::throw_with_nested(Failure("outer"));
-        }
-    } catch (const std::exception &e) {
-        EXPECT_EQ(errorBoxMessage(e), "outer.");
-    }
-}
 
 TEST(FailureTest, SystemFailureCarriesCodeAndTextOnTheNextLine)
 {

@@ -1,10 +1,9 @@
+#include "base/failure.h"
+#include "offscreenapplication.h"
 #include "platform/application.h"
-#include "platform/failure.h"
 #include "platform/form.h"
 
 #include <gtest/gtest.h>
-
-#include <QByteArray>
 
 #include <functional>
 #include <memory>
@@ -45,15 +44,7 @@ struct Reported {
 // Windows on Qt's offscreen platform, with the failure policy replaced by a recorder.
 class FailurePolicyTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_core";
-        static char *argv[] = {name, nullptr};
-        application = std::make_unique<TApplication>(argc, argv);
-        Application->Initialize();
-    }
+    static void SetUpTestSuite() { application = test::offscreenApplication(); }
 
     // Gone before the process exits, while the toolkit's own state still stands.
     static void TearDownTestSuite() { application.reset(); }

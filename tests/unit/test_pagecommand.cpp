@@ -1,5 +1,5 @@
-#include "home/pagecommand.h"
-#include "platform/failure.h"
+#include "base/failure.h"
+#include "pages/pagecommand.h"
 
 #include <gtest/gtest.h>
 

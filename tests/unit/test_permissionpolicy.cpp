@@ -1,4 +1,4 @@
-#include "home/permissionpolicy.h"
+#include "pages/permissionpolicy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "home/playerkeys.h"
+#include "pages/playerkeys.h"
 
 #include <Qt>
 #include <gtest/gtest.h>

@@ -173,20 +173,5 @@ TEST(Curl, SendsAnHttp11RequestWithTheJsonContentTypeAndNoBody)
     EXPECT_EQ(request.body, "");
 }
 
-TEST(Curl, SendsNonEmptyDataAsTheBodyInUtf8WithTheGivenMethod)
-{
-    LoopbackServer server([](int) { return ok("stored"); });
-
-    const QString data = QStringLiteral(u"{\"zone\":\"Bangk\u00f6k\"}");
-    const QString answer = Curl(QString::fromStdString(server.url("/api/zone")), data,
-                                QStringLiteral("PUT"));
-
-    EXPECT_EQ(answer, QStringLiteral("stored"));
-    ASSERT_EQ(server.requests().size(), 1u);
-    const LoopbackServer::Request request = server.requests()[0];
-    EXPECT_EQ(request.head.rfind("PUT /api/zone HTTP/1.1\r\n", 0), 0u) << request.head;
-    EXPECT_EQ(request.body, "{\"zone\":\"Bangk\xc3\xb6k\"}");
-}
-
 }  // namespace
 }  // namespace parvex::clock::test

@@ -1,7 +1,7 @@
+#include "base/failure.h"
 #include "clock/clockfromanswer.h"
 #include "clock/clockstep.h"
 #include "clock/timeanswer.h"
-#include "platform/failure.h"
 #include "platform/systemclock.h"
 #include "privatesystembus.h"
 

@@ -1,5 +1,5 @@
+#include "base/failure.h"
 #include "clock/timeanswer.h"
-#include "platform/failure.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,132 @@
+#pragma once
+// The interface both sides of the engine boundary compile against: the client's host and the
+// engine module. The module is loaded at run time by name and its entry points are looked up one
+// by one, so everything here is plain abstract classes and value types.
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace parvex::engine {
+
+// How the engine is started, handed over once before the first browser is made.
+struct Settings {
+    // Chromium switches, appended in this order after the ones the user gave.
+    QStringList switches;
+    bool pluginsEnabled = true;
+};
+
+enum class DialogType { Alert, Confirm, Prompt };
+
+// The engine's handle of a JavaScript dialog that the application took over. No window answers
+// one: a dialog taken over counts as dismissed.
+class DialogCallback {
+protected:
+    ~DialogCallback() = default;
+};
+
+// The items of a context menu about to be shown; an emptied model shows no menu.
+class MenuModel {
+public:
+    virtual ~MenuModel() = default;
+    virtual void clear() = 0;
+};
+
+// Where a context menu was asked for, and what a drag carries: no window looks, so the engine
+// passes nothing in them.
+struct ContextMenuParams {};
+struct DragData {};
+
+// What a drag allows, as bits.
+enum DragOperation : int { DragCopy = 1, DragLink = 2, DragMove = 16 };
+
+// What a page asks to use beyond showing itself. Other stands for whatever the engine asks
+// about without a name here.
+enum class Permission {
+    Geolocation,
+    Notifications,
+    Microphone,
+    Camera,
+    CameraAndMicrophone,
+    ScreenCapture,
+    ScreenAndAudioCapture,
+    PointerLock,
+    StorageQuota,
+    ProtocolHandler,
+    Other,
+};
+
+// A key pressed in a browser, in the toolkit's terms (Qt::Key, Qt::KeyboardModifiers).
+struct KeyEvent {
+    int key = 0;
+    int modifiers = 0;
+    bool autoRepeat = false;
+};
+
+// One engine browser: a view with a main frame.
+class Browser {
+public:
+    virtual ~Browser() = default;
+    // The browser's view; the control that holds the browser keeps it filling its area.
+    virtual QWidget *view() = 0;
+    virtual void loadUrl(const QString &url) = 0;
+    virtual void stopLoad() = 0;
+    // Loads the main frame's page again, as a browser's reload button does.
+    virtual void reload() = 0;
+    // Ends the page's own full screen, when it has one.
+    virtual void exitFullscreen() = 0;
+    // Whether pages may ask for their full screen at all. Off, as it starts, the engine turns
+    // such requests down itself at once, without asking the client.
+    virtual void setFullscreenSupported(bool supported) = 0;
+    // Discards the page of a browser that is no longer shown: its scripts stop for good and
+    // its memory is freed. Done once the current event is over, since the page itself may be
+    // the one calling.
+    virtual void discard() = 0;
+};
+
+// What the engine asks of the application about one browser. Called on the UI thread; an
+// implementation must not let a failure escape into the engine.
+class BrowserClient {
+public:
+    virtual ~BrowserClient() = default;
+
+    // context menu: the model holds the standard items; emptying it shows no menu.
+    virtual void onBeforeContextMenu(Browser &browser, const ContextMenuParams &params,
+                                     MenuModel &model) = 0;
+    // JS dialogs: true takes the dialog over and the engine shows nothing; it counts as
+    // dismissed. False with suppressMessage set dismisses it without showing it.
+    virtual bool onJsdialog(Browser &browser, const QString &originUrl, DialogType dialogType,
+                            const QString &messageText, const QString &defaultPromptText,
+                            DialogCallback &callback, bool &suppressMessage) = 0;
+    // life span: true cancels the popup; false lets the engine open it in a window of its own.
+    virtual bool onBeforePopup(Browser &browser, const QString &targetUrl, int targetDisposition,
+                               bool userGesture) = 0;
+    // drag: true refuses the drag.
+    virtual bool onDragEnter(Browser &browser, const DragData &dragData, int mask) = 0;
+    // keyboard: every key press, before the page sees it; true keeps it from the page.
+    virtual bool onPreKeyEvent(Browser &browser, const KeyEvent &event) = 0;
+    // display: the page asks to enter its full screen (true) or has left it (false); true lets
+    // it enter. Leaving is never refused.
+    virtual bool onFullscreenModeChange(Browser &browser, bool fullscreen) = 0;
+    // permissions: true grants what a page of securityOrigin asked for, false refuses it; the
+    // page has its answer as soon as this returns.
+    virtual bool onPermissionRequest(Browser &browser, const QString &securityOrigin,
+                                     Permission permission) = 0;
+};
+
+// The module's entry points, looked up by these names.
+using InitializeFn = void (*)(const Settings &settings);
+using CreateBrowserFn = Browser *(*)(QWidget *parent, BrowserClient *client, const QString &url);
+using ShutdownFn = void (*)();
+
+inline constexpr char InitializeEntry[] = "parvex_engine_initialize";
+inline constexpr char CreateBrowserEntry[] = "parvex_engine_create_browser";
+inline constexpr char ShutdownEntry[] = "parvex_engine_shutdown";
+
+struct EntryPoints {
+    InitializeFn initialize = nullptr;
+    CreateBrowserFn createBrowser = nullptr;
+    ShutdownFn shutdown = nullptr;
+};
+
+}  // namespace parvex::engine

@@ -1,0 +1,95 @@
+#include "engine/host/enginehost.h"
+
+#include "base/failure.h"
+
+namespace parvex::engine {
+
+namespace {
+EngineHost *host = nullptr;
+}  // namespace
+
+QStringList pluginSwitches(const QString &executableDirectory)
+{
+    const QString plugins = executableDirectory + QStringLiteral("plugins/");
+    return {
+        QStringLiteral("--ppapi-out-of-process"),
+        QStringLiteral("--enable-npapi"),
+        QStringLiteral("--ppapi-flash-path=") + plugins + QStringLiteral("pepflashplayer.dll"),
+        QStringLiteral("--ppapi-flash-version=20.0.0.267"),
+        QStringLiteral("--register-pepper-plugins=") + plugins +
+            QStringLiteral("npfancygame.dll;application/fancy-npruntime-fancy3d-plugin"),
+    };
+}
+
+Settings engineSettings(const QString &executableDirectory)
+{
+    static_assert(EngineHost::SingleProcess);
+    Settings settings;
+    // All of the engine in this one process, unsandboxed, with its logging off.
+    settings.switches = QStringList{QStringLiteral("--single-process"),
+                                    QStringLiteral("--no-sandbox"),
+                                    QStringLiteral("--disable-logging"),
+                                    QStringLiteral("--log-level=3")};
+    settings.switches += pluginSwitches(executableDirectory);
+    settings.pluginsEnabled = true;
+    return settings;
+}
+
+EngineHost::EngineHost(QString executableDirectory) : m_directory(std::move(executableDirectory))
+{
+    host = this;
+}
+
+EngineHost::~EngineHost()
+{
+    shutdown();
+    if (host == this)
+        host = nullptr;
+}
+
+EngineHost &EngineHost::current()
+{
+    if (!host)
+        throw Failure("No browser engine was set up");
+    return *host;
+}
+
+const EntryPoints &EngineHost::load()
+{
+    if (m_library)
+        return m_entry;
+    maskFloatingPointExceptions();
+    // Kept only once it has everything: a module that lacks an entry point is let go again, so
+    // that every later attempt fails the same way instead of handing out null entry points.
+    auto library = std::make_unique<SharedLibrary>(m_directory + LibraryName);
+    const EntryPoints entry = lookUpEntryPoints(*library);
+    entry.initialize(engineSettings(m_directory));
+    m_library = std::move(library);
+    m_entry = entry;
+    return m_entry;
+}
+
+EntryPoints EngineHost::lookUpEntryPoints(const SharedLibrary &library)
+{
+    auto lookUp = [&library](const char *name) {
+        void *address = library.resolve(name);
+        if (!address)
+            throw Failure("Invalid CEF Library version");
+        return address;
+    };
+    EntryPoints entry;
+    entry.initialize = reinterpret_cast<InitializeFn>(lookUp(InitializeEntry));
+    entry.createBrowser = reinterpret_cast<CreateBrowserFn>(lookUp(CreateBrowserEntry));
+    entry.shutdown = reinterpret_cast<ShutdownFn>(lookUp(ShutdownEntry));
+    return entry;
+}
+
+void EngineHost::shutdown()
+{
+    if (m_library)
+        m_entry.shutdown();
+    m_entry = {};
+    m_library.reset();
+}
+
+}  // namespace parvex::engine

@@ -1,0 +1,66 @@
+#include "engine/module/webview.h"
+
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QMenu>
+
+namespace parvex::engine {
+
+namespace {
+
+class QMenuModel : public MenuModel {
+public:
+    explicit QMenuModel(QMenu &menu) : m_menu(menu) {}
+    void clear() override { m_menu.clear(); }
+
+private:
+    QMenu &m_menu;
+};
+
+int dragMask(Qt::DropActions actions)
+{
+    int mask = 0;
+    if (actions & Qt::CopyAction)
+        mask |= DragCopy;
+    if (actions & Qt::LinkAction)
+        mask |= DragLink;
+    if (actions & Qt::MoveAction)
+        mask |= DragMove;
+    return mask;
+}
+
+}  // namespace
+
+WebView::WebView(Browser *browser, BrowserClient *client, QWidget *parent)
+    : QWebEngineView(parent), m_browser(browser), m_client(client)
+{
+}
+
+void WebView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_client) {
+        QWebEngineView::contextMenuEvent(event);
+        return;
+    }
+    QMenu *menu = page()->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QMenuModel model(*menu);
+    m_client->onBeforeContextMenu(*m_browser, ContextMenuParams{}, model);
+    if (menu->actions().isEmpty()) {
+        delete menu;
+        return;
+    }
+    menu->popup(event->globalPos());
+}
+
+void WebView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (m_client &&
+        m_client->onDragEnter(*m_browser, DragData{}, dragMask(event->possibleActions()))) {
+        event->ignore();
+        return;
+    }
+    QWebEngineView::dragEnterEvent(event);
+}
+
+}  // namespace parvex::engine

@@ -1,0 +1,229 @@
+#include "base/failure.h"
+#include "engine/host/enginehost.h"
+#include "fakeengine/fakebrowser.h"
+#include "game/tplaygameveltrion.h"
+#include "home/tmain.h"
+#include "offscreenapplication.h"
+#include "pages/pagecommand.h"
+#include "platform/application.h"
+#include "settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace parvex {
+namespace {
+
+using engine::test::FakeBrowser;
+
+// The windows on Qt's offscreen platform, over the fake engine module: the test makes the calls
+// the engine would and looks at the windows and at what their browsers were asked.
+class WindowsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        application = test::offscreenApplication();
+        host = std::make_unique<engine::EngineHost>(QStringLiteral(PARVEX_FAKE_ENGINE_DIR));
+    }
+
+    static void TearDownTestSuite()
+    {
+        host.reset();
+        application.reset();
+    }
+
+    void TearDown() override { Application->destroyForms(); }
+
+    static FakeBrowser *browserOf(TChromium *control)
+    {
+        return static_cast<FakeBrowser *>(control->Browser());
+    }
+
+    static inline std::unique_ptr<TApplication> application;
+    static inline std::unique_ptr<engine::EngineHost> host;
+};
+
+class GameWindowTest : public WindowsTest {
+protected:
+    void SetUp() override
+    {
+        Application->CreateForm(PlayGameVeltrion);
+        window = PlayGameVeltrion;
+        window->Show();
+        browser = browserOf(window->Chrome_Game);
+        ASSERT_NE(browser, nullptr);
+    }
+
+    bool fullScreen() const { return window->isFullScreen(); }
+
+    TPlayGameVeltrion *window = nullptr;
+    FakeBrowser *browser = nullptr;
+};
+
+TEST_F(GameWindowTest, ThePagesFullScreenFillsTheWindowsAndEndsWithIt)
+{
+    ASSERT_TRUE(browser->fullscreenSupported);
+    ASSERT_TRUE(browser->requestFullscreen());
+    EXPECT_TRUE(fullScreen());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(browser->view()->size(), window->size());
+    browser->leaveFullscreen();
+    EXPECT_FALSE(fullScreen());
+}
+
+TEST_F(GameWindowTest, AWindowInFullScreenBeforeThePageStaysThereWhenThePageLeaves)
+{
+    EXPECT_TRUE(browser->press(Qt::Key_F11));
+    ASSERT_TRUE(fullScreen());
+    ASSERT_TRUE(browser->requestFullscreen());
+    browser->leaveFullscreen();
+    EXPECT_TRUE(fullScreen());
+    // F11 then leaves both, and the page's full screen is not entered again by the window's.
+    ASSERT_TRUE(browser->requestFullscreen());
+    EXPECT_TRUE(browser->press(Qt::Key_F11));
+    EXPECT_FALSE(fullScreen());
+    EXPECT_FALSE(browser->pageFullScreen);
+}
+
+TEST_F(GameWindowTest, EscapeEndsOnlyThePagesFullScreenAndOtherwiseGoesToThePage)
+{
+    EXPECT_FALSE(browser->press(Qt::Key_Escape));
+    EXPECT_EQ(browser->exits, 0);
+    ASSERT_TRUE(browser->requestFullscreen());
+    EXPECT_TRUE(browser->press(Qt::Key_Escape));
+    EXPECT_EQ(browser->exits, 1);
+    EXPECT_FALSE(fullScreen());
+}
+
+TEST_F(GameWindowTest, AWindowThatLeavesFullScreenAnyOtherWayEndsThePagesToo)
+{
+    ASSERT_TRUE(browser->requestFullscreen());
+    window->setWindowState(window->windowState() & ~Qt::WindowFullScreen);
+    EXPECT_FALSE(browser->pageFullScreen);
+    EXPECT_FALSE(fullScreen());
+    // With the window back, a new request and its end leave the window as it was.
+    ASSERT_TRUE(browser->requestFullscreen());
+    browser->leaveFullscreen();
+    EXPECT_FALSE(fullScreen());
+}
+
+TEST_F(GameWindowTest, ReloadKeysReloadOnceAndAreKeptFromThePage)
+{
+    struct Case {
+        int key;
+        int modifiers;
+        bool autoRepeat;
+        int reloads;
+    };
+    const Case cases[] = {
+        {Qt::Key_F5, 0, false, 1},
+        {Qt::Key_R, Qt::ControlModifier, false, 1},
+        {Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier, false, 1},
+        {Qt::Key_F5, 0, true, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        const int before = browser->reloads;
+        EXPECT_TRUE(browser->press(c.key, c.modifiers, c.autoRepeat));
+        EXPECT_EQ(browser->reloads - before, c.reloads);
+    }
+    EXPECT_FALSE(browser->press(Qt::Key_R));
+    EXPECT_FALSE(fullScreen());
+}
+
+TEST_F(GameWindowTest, CallWebLoadsTheLinkAndCaptionsTheWindow)
+{
+    window->Link = QStringLiteral("https://portal.example/Parv/Play/7");
+    window->Title = QStringLiteral("Seven");
+    window->CallWeb();
+    EXPECT_EQ(browser->loads,
+              QStringList({"about:blank", "https://portal.example/Parv/Play/7"}));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Seven"));
+}
+
+
+// The home window, its clock and zone steps replaced by ones that only count.
+class HomeWindowTest : public WindowsTest {
+protected:
+    void SetUp() override
+    {
+        realClockStep = std::exchange(TMain::ClockStep, [this] { ++steps; });
+        realTimeZoneStep = std::exchange(TMain::TimeZoneStep, [this] { ++steps; });
+        Application->CreateForm(Main);
+        Main->Show();
+        browser = browserOf(Main->Chrome_Home);
+        ASSERT_NE(browser, nullptr);
+    }
+
+    void TearDown() override
+    {
+        WindowsTest::TearDown();
+        TMain::ClockStep = realClockStep;
+        TMain::TimeZoneStep = realTimeZoneStep;
+    }
+
+    static QString portalOrigin()
+    {
+        return QUrl(QString::fromUtf8(settings::PortalBaseUrl))
+            .adjusted(QUrl::RemovePath)
+            .toString();
+    }
+
+    int steps = 0;
+    FakeBrowser *browser = nullptr;
+    std::function<void()> realClockStep;
+    std::function<void()> realTimeZoneStep;
+};
+
+TEST_F(HomeWindowTest, OpensTheLoginPageAfterTheClockAndZoneSteps)
+{
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(browser->loads, QStringList({"about:blank", loginPageUrl()}));
+    EXPECT_FALSE(browser->fullscreenSupported);
+    EXPECT_FALSE(browser->press(Qt::Key_F11));
+    EXPECT_FALSE(browser->press(Qt::Key_Escape));
+    EXPECT_TRUE(browser->press(Qt::Key_F5));
+    EXPECT_EQ(browser->reloads, 1);
+}
+
+TEST_F(HomeWindowTest, APageCommandOfThePortalHandsOverToOneGameWindow)
+{
+    // Another origin's dialog is taken over and does nothing.
+    EXPECT_TRUE(browser->raiseDialog(QStringLiteral("https://elsewhere.example"), "x|1|One"));
+    EXPECT_EQ(PlayGameVeltrion, nullptr);
+
+    EXPECT_TRUE(browser->raiseDialog(portalOrigin(), "x|42|Forty-two"));
+    ASSERT_NE(PlayGameVeltrion, nullptr);
+    TPlayGameVeltrion *game = PlayGameVeltrion;
+    EXPECT_TRUE(game->isVisible());
+    EXPECT_EQ(game->windowTitle(), QStringLiteral("Forty-two"));
+    EXPECT_EQ(browserOf(game->Chrome_Game)->loads.last(), gamePageUrl("42"));
+    EXPECT_FALSE(Main->isVisible());
+    EXPECT_EQ(browser->stops, 1);
+    EXPECT_TRUE(browser->discarded);
+
+    // The home page is put away: what it raises later opens nothing.
+    EXPECT_TRUE(browser->raiseDialog(portalOrigin(), "x|43|Forty-three"));
+    EXPECT_EQ(PlayGameVeltrion, game);
+}
+
+TEST_F(HomeWindowTest, AFailingClockStepSkipsTheLoginPage)
+{
+    Application->destroyForms();
+    TMain::ClockStep = [] { throw ConvertError("x"); };
+    QString shown;
+    Application->OnException = [&shown](QObject *, const std::exception &E) { shown = E.what(); };
+    Application->CreateForm(Main);
+    Application->OnException = nullptr;
+    EXPECT_EQ(shown, QStringLiteral("'x' is not a valid integer value"));
+    EXPECT_EQ(browserOf(Main->Chrome_Home)->loads, QStringList({"about:blank"}));
+}
+
+}  // namespace
+}  // namespace parvex
