@@ -57,3 +57,27 @@ def cpu_seconds(sid):
             except (OSError, IndexError, ValueError):
                 continue
     return total / 1e9
+
+
+def ui_thread_wakeups(pid):
+    """How often the process's main thread, where Qt and the engine's UI tasks run, has been
+    put on a core so far: its voluntary and involuntary context switches."""
+    total = 0
+    try:
+        with open(f'/proc/{pid}/task/{pid}/status') as status:
+            for line in status:
+                if line.startswith(('voluntary_ctxt_switches:', 'nonvoluntary_ctxt_switches:')):
+                    total += int(line.split()[1])
+    except OSError:
+        pass
+    return total
+
+
+def counted(path):
+    """The count an event counter keeps in its file, or None before it has made the file."""
+    try:
+        with open(path, 'rb') as counter:
+            data = counter.read(8)
+    except OSError:
+        return None
+    return int.from_bytes(data, 'little') if len(data) == 8 else None

@@ -5,7 +5,10 @@ time later raises the page command: with `alert` and the command text by default
 command channel), by going to the game page itself when its address asks so (`?navigate`, for
 the peers that have no command channel). Nothing of the page runs in between, and no request
 stays open. The moment of raising goes into localStorage, which the game page reads when it has
-loaded. The game page runs a canvas animation and reports how many frames it drew in 5 s."""
+loaded. The game page runs a canvas animation and reports how many frames it drew in 5 s; then
+it starts a real game engine's scene in its place (Phaser 3, when the benchmark could fetch it:
+200 moving circles at 1024 x 600 on its canvas renderer) and reports the engine's own frame rate
+after 5 s."""
 
 import socket
 import ssl
@@ -13,14 +16,19 @@ import sys
 import threading
 
 from harness import LOGIN_PATH, page
+from harness.web import Response
 from harness.isolation import PORTAL_HOST, TIME_ADDRESS
 
 GAME_PATH = '/Parv/Play/42'
+PHASER_PATH = '/bench/phaser.min.js'
 LOGIN_URL = f'https://{PORTAL_HOST}{LOGIN_PATH}'
 NAVIGATING_LOGIN_URL = LOGIN_URL + '?navigate'
+GAME_URL = f'https://{PORTAL_HOST}{GAME_PATH}'
 COMMAND = 'go|42|Server 1'
 SETTLE_MS = 500      # the first frames after the load are not the animation's pace yet
 COUNT_MS = 5000
+PHASER_MS = 5000
+PHASER_CIRCLES = 200
 # After the idle time, when the benchmark has read its figures (which takes it some milliseconds)
 # and the floor has taken the game window's size.
 COMMAND_AFTER_IDLE_MS = 900
@@ -59,7 +67,7 @@ function draw(t) {{
     else if (countFrom !== null) {{
       frames++;
       if (t - countFrom >= {COUNT_MS}) {{
-        beacon('fps', {{frames: frames, ms: t - countFrom}});
+        beacon('fps', {{frames: frames, ms: t - countFrom}}).then(startPhaser);
         return;
       }}
     }}
@@ -67,6 +75,44 @@ function draw(t) {{
   requestAnimationFrame(draw);
 }}
 requestAnimationFrame(draw);
+function startPhaser() {{
+  var script = document.createElement('script');
+  script.onerror = function () {{ beacon('phaser', {{fps: null}}); }};
+  script.onload = function () {{
+    canvas.remove();
+    var circles = [];
+    new Phaser.Game({{
+      type: Phaser.CANVAS, width: 1024, height: 600, backgroundColor: '#121220',
+      banner: false, audio: {{noAudio: true}},
+      scene: {{
+        create: function () {{
+          for (var i = 0; i < {PHASER_CIRCLES}; i++) {{
+            var hue = Phaser.Display.Color.HSLToColor(i / {PHASER_CIRCLES}, 0.7, 0.6).color;
+            var c = this.add.circle(Math.random() * 1024, Math.random() * 600, 6 + i % 10, hue);
+            c.vx = (Math.random() - 0.5) * 400; c.vy = (Math.random() - 0.5) * 400;
+            circles.push(c);
+          }}
+          var game = this.game;
+          setTimeout(function () {{
+            beacon('phaser', {{fps: game.loop.actualFps}});
+            game.destroy(true);
+          }}, {PHASER_MS});
+        }},
+        update: function (time, delta) {{
+          var s = delta / 1000;
+          for (var i = 0; i < circles.length; i++) {{
+            var c = circles[i];
+            c.x += c.vx * s; c.y += c.vy * s;
+            if (c.x < 0 || c.x > 1024) c.vx = -c.vx;
+            if (c.y < 0 || c.y > 600) c.vy = -c.vy;
+          }}
+        }}
+      }}
+    }});
+  }};
+  script.src = {PHASER_PATH!r};
+  document.head.appendChild(script);
+}}
 addEventListener('load', function () {{
   var commandAt = Number(localStorage.getItem('commandAt'));
   loadedAt = performance.now();
@@ -86,8 +132,13 @@ def quiet_about_gone_clients(server):
     return server
 
 
-def portal_routes(idle_seconds):
-    return {LOGIN_PATH: login_page(idle_seconds), GAME_PATH: GAME_PAGE}
+def portal_routes(idle_seconds, phaser=None):
+    """The pages; `phaser` the game engine's script, without which its scene reports no
+    figure."""
+    routes = {LOGIN_PATH: login_page(idle_seconds), GAME_PATH: GAME_PAGE}
+    if phaser is not None:
+        routes[PHASER_PATH] = Response(phaser, content_type='application/javascript')
+    return routes
 
 
 class SilentTimeService:

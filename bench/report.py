@@ -5,7 +5,9 @@ import statistics
 from dataclasses import dataclass, field
 
 CLIENT = 'client'
-FLOOR = 'floor'
+FLOOR = 'floor'                 # the bare view as Qt sets it up: OpenGL where there is OpenGL
+FLOOR_SOFTWARE = 'floor-sw'     # the same with Qt Quick's software scene graph
+FLOOR_WINDOW = 'floor-window'   # the bare view that opens a second window on an alert
 CHROMIUM = 'chromium'
 
 
@@ -23,18 +25,27 @@ class Metric:
 
 METRICS = (
     Metric('startup', 'start-up: exec → login page load', 'ms',
-           targets=((FLOOR, 1.05), (CHROMIUM, 0.6))),
+           targets=((FLOOR, 1.0), (CHROMIUM, 0.5))),
     Metric('request', 'start-up, its first part: exec → login page request', 'ms'),
     Metric('pss', 'memory: PSS of the process tree after load', 'MB', 1,
            targets=((FLOOR, 1.05),)),
     Metric('dirty', 'memory: dirty private pages of the process tree after load', 'MB', 1,
            targets=((FLOOR, 1.05),)),
     Metric('idle', 'idle: CPU in the 10 s after load', '% of a core', 3,
-           targets=((None, 0.1),)),
+           targets=((FLOOR, 1.1), (None, 0.1))),
     Metric('command', 'page command → game page load', 'ms',
-           targets=((FLOOR, 1.2),)),
+           targets=((FLOOR_WINDOW, 1.1),)),
+    Metric('pss_game', 'memory: PSS of the process tree during the game', 'MB', 1,
+           targets=((FLOOR, 1.05),)),
     Metric('fps', 'smoothness: canvas frames per second over 5 s', 'fps', 1,
            targets=((FLOOR, 0.95),), at_least=True),
+    Metric('events', "engine's UI-thread tasks (Qt timer events) per canvas frame", 'per frame',
+           2),
+    Metric('wakeups', 'UI thread wake-ups per canvas frame', 'per frame', 2),
+    # Against both floors: at least the bound times the faster of the two, and times the one
+    # with OpenGL kept.
+    Metric('phaser', 'real game: Phaser 3 actualFps after 5 s, one busy process alongside',
+           'fps', 1, targets=((FLOOR, 0.98), (FLOOR_SOFTWARE, 0.98)), at_least=True),
     Metric('worst', 'worst start: silent time service, exec → login request', 's', 1,
            targets=((None, 35.0),)),
 )

@@ -10,7 +10,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import report  # noqa: E402
-from report import CHROMIUM, CLIENT, FLOOR  # noqa: E402
+from report import CHROMIUM, CLIENT, FLOOR, FLOOR_SOFTWARE  # noqa: E402
 
 PEERS = [(CLIENT, 'client'), (FLOOR, 'bare view'), (CHROMIUM, 'chromium')]
 
@@ -48,15 +48,19 @@ class VerdictTest(unittest.TestCase):
     def test_targets_against_peers_and_bounds(self):
         cases = [
             # the bound itself still meets a ratio target
-            ('startup', {FLOOR: [200], CHROMIUM: [400]}, [210], ['1.05 × met', '0.53 × met']),
-            ('startup', {FLOOR: [200], CHROMIUM: [300]}, [212],
-             ['1.06 × MISSED', '0.71 × MISSED']),
+            ('startup', {FLOOR: [200], CHROMIUM: [400]}, [200], ['1.00 × met', '0.50 × met']),
+            ('startup', {FLOOR: [200], CHROMIUM: [300]}, [202],
+             ['1.01 × MISSED', '0.67 × MISSED']),
             # an absolute bound is strict
-            ('idle', {}, [0.1], ['0.100 MISSED']),
-            ('idle', {}, [0.099], ['0.099 met']),
+            ('idle', {FLOOR: [0.1]}, [0.1], ['1.00 × met', '0.100 MISSED']),
+            ('idle', {FLOOR: [0.09]}, [0.099], ['1.10 × met', '0.099 met']),
             # smoothness counts from below
             ('fps', {FLOOR: [60]}, [57], ['0.95 × met']),
             ('fps', {FLOOR: [60]}, [56.9], ['0.95 × MISSED']),
+            # the real game against both floors: the faster one decides
+            ('phaser', {FLOOR: [50], FLOOR_SOFTWARE: [55]}, [54], ['1.08 × met', '0.98 × met']),
+            ('phaser', {FLOOR: [55], FLOOR_SOFTWARE: [50]}, [53.5],
+             ['0.97 × MISSED', '1.07 × met']),
             ('worst', {}, [34.9], ['34.9 met']),
             # a peer that gave no figure leaves the verdict open
             ('command', {}, [40], ['n/a ?']),

@@ -1,34 +1,78 @@
-// The floor of the client's own stack: one QWebEngineView on an off-the-record profile, with the
-// whole engine in this one process, showing the page named by the first argument. The view has
-// the size the next two arguments give (1024 x 600 by default); a fourth, when given, is how
-// many milliseconds after its first page has loaded it takes 1024 x 600, the game window's size.
+// The floor of the client's own stack: QWebEngineView on an off-the-record profile, with the
+// whole engine in this one process.
+//
+//   bench-bareview URL [WIDTH HEIGHT [GROW_MS]]
+//     one view showing URL at WIDTH x HEIGHT (1024 x 600 by default); GROW_MS, when given, is
+//     how many milliseconds after its first page has loaded it takes 1024 x 600, the game
+//     window's size.
+//   bench-bareview --window-on-alert GAME_URL URL WIDTH HEIGHT
+//     one view showing URL; when its page raises an alert, a second top-level view of
+//     1024 x 600 opens on GAME_URL and the first is hidden: what the client's page command does,
+//     with nothing else.
 #include <QApplication>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <functional>
 #include <memory>
+
+namespace {
+
+class AlertPage : public QWebEnginePage {
+public:
+    AlertPage(QWebEngineProfile *profile, QObject *parent, std::function<void()> onAlert)
+        : QWebEnginePage(profile, parent), m_onAlert(std::move(onAlert))
+    {
+    }
+
+protected:
+    void javaScriptAlert(const QUrl &, const QString &) override { m_onAlert(); }
+
+private:
+    std::function<void()> m_onAlert;
+};
+
+void growAfterFirstLoad(QWebEngineView &view, int delay)
+{
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(&view, &QWebEngineView::loadFinished, &view, [=, &view] {
+        QObject::disconnect(*once);
+        QTimer::singleShot(delay, &view, [&view] { view.resize(1024, 600); });
+    });
+}
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--single-process --no-sandbox");
     QApplication app(argc, argv);
-    const QStringList arguments = QApplication::arguments();
+    QStringList arguments = QApplication::arguments().mid(1);
+    QString gameUrl;
+    if (arguments.value(0) == QLatin1String("--window-on-alert")) {
+        gameUrl = arguments.value(1);
+        arguments = arguments.mid(2);
+    }
     QWebEngineProfile profile;  // no storage name: off the record
     QWebEngineView view;        // made after the profile, so its page goes first
-    view.setPage(new QWebEnginePage(&profile, &view));
-    view.resize(arguments.value(2, "1024").toInt(), arguments.value(3, "600").toInt());
-    if (arguments.size() > 4) {
-        const int delay = arguments.at(4).toInt();
-        auto grow = [&view] { view.resize(1024, 600); };
-        auto once = std::make_shared<QMetaObject::Connection>();
-        *once = QObject::connect(&view, &QWebEngineView::loadFinished, &view, [=, &view] {
-            QObject::disconnect(*once);
-            QTimer::singleShot(delay, &view, grow);
-        });
-    }
-    view.load(QUrl(arguments.value(1)));
+    std::unique_ptr<QWebEngineView> game;
+    auto openGame = [&] {
+        if (game || gameUrl.isEmpty())
+            return;
+        game = std::make_unique<QWebEngineView>();
+        game->setPage(new QWebEnginePage(&profile, game.get()));
+        game->resize(1024, 600);
+        game->load(QUrl(gameUrl));
+        game->show();
+        view.hide();
+    };
+    view.setPage(new AlertPage(&profile, &view, openGame));
+    view.resize(arguments.value(1, "1024").toInt(), arguments.value(2, "600").toInt());
+    if (arguments.size() > 3)
+        growAfterFirstLoad(view, arguments.at(3).toInt());
+    view.load(QUrl(arguments.value(0)));
     view.show();
     return app.exec();
 }

@@ -93,6 +93,23 @@ class StartupTest(ClientTestCase):
                 metrics = self.log.beacon('metrics', timeout=60).data
                 self.assertEqual(metrics['narrow'] == metrics['wide'], monospaced, metrics)
 
+    def test_pages_get_webgl_when_the_engine_is_told_to_ignore_its_gpu_block_list(self):
+        # This world's OpenGL is Mesa's llvmpipe, which the engine block-lists; a player who
+        # lifts the block list wants WebGL, which the software scene graph would take away.
+        asking = page(script="""
+            addEventListener('load', function () {
+              beacon('webgl', {webgl: !!document.createElement('canvas').getContext('webgl'),
+                               webgl2: !!document.createElement('canvas').getContext('webgl2')});
+            });""")
+        for case, flags, webgl in (('as shipped', None, False),
+                                   ('block list ignored', '--ignore-gpu-blocklist', True)):
+            with self.subTest(case):
+                self.fresh_world()
+                self.serve({LOGIN_PATH: asking})
+                self.start_client(env=flags and {'QTWEBENGINE_CHROMIUM_FLAGS': flags})
+                seen = self.log.beacon('webgl', timeout=60).data
+                self.assertEqual(seen, {'webgl': webgl, 'webgl2': webgl})
+
 
 if __name__ == '__main__':
     harness.main()
