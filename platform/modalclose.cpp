@@ -1,28 +1,16 @@
 #include "platform/modalclose.h"
 
 #include "platform/form.h"
+#include "platform/xcbatom.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
 #include <QX11Info>
 
-#include <cstdlib>
-#include <cstring>
-#include <xcb/xcb.h>
-
 namespace parvex::platform {
 
 namespace {
-
-xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
-{
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, std::strlen(name), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
 
 class CloseThroughModalDialogs : public QAbstractNativeEventFilter {
 public:

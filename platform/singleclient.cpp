@@ -1,5 +1,7 @@
 #include "platform/singleclient.h"
 
+#include "platform/xcbatom.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -92,15 +94,6 @@ unsigned long userTimeOf(const Forward &forward)
     bool ok = false;
     const unsigned long time = match.hasMatch() ? match.captured(1).toULong(&ok) : 0;
     return ok && time ? time : forward.time;
-}
-
-xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
-{
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, std::strlen(name), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
 }
 
 // Ends the launcher's startup feedback (a busy cursor, a spinning entry) for the start that
