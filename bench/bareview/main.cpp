@@ -9,6 +9,15 @@
 //     one view showing URL; when its page raises an alert, a second top-level view of
 //     1024 x 600 opens on GAME_URL and the first is hidden: what the client's page command does,
 //     with nothing else.
+//
+// Either form may start with a scene graph option:
+//   --software-scene-graph  Qt Quick's software scene graph, turned on the way the client turns
+//                           it on: after the engine has started for OpenGL, with the pages
+//                           composed in memory;
+//   --client-scene-graph    the scene graph the client picks on this machine: software where
+//                           OpenGL is a software rasteriser, OpenGL elsewhere.
+#include "engine/module/scenegraph.h"
+
 #include <QApplication>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -47,15 +56,28 @@ void growAfterFirstLoad(QWebEngineView &view, int delay)
 int main(int argc, char **argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--single-process --no-sandbox");
     QApplication app(argc, argv);
     QStringList arguments = QApplication::arguments().mid(1);
+    bool software = false;
+    if (arguments.value(0) == QLatin1String("--software-scene-graph")) {
+        software = true;
+        arguments.removeFirst();
+    } else if (arguments.value(0) == QLatin1String("--client-scene-graph")) {
+        software = parvex::engine::isSoftwareRasterizer(parvex::engine::sharedOpenGLRenderer());
+        arguments.removeFirst();
+    }
+    QByteArray flags = "--single-process --no-sandbox";
+    if (software)
+        flags += QByteArray(" ") + parvex::engine::SoftwareCompositing;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     QString gameUrl;
     if (arguments.value(0) == QLatin1String("--window-on-alert")) {
         gameUrl = arguments.value(1);
         arguments = arguments.mid(2);
     }
-    QWebEngineProfile profile;  // no storage name: off the record
+    QWebEngineProfile profile;  // no storage name: off the record; the engine starts here
+    if (software)
+        parvex::engine::useSoftwareSceneGraph();
     QWebEngineView view;        // made after the profile, so its page goes first
     std::unique_ptr<QWebEngineView> game;
     auto openGame = [&] {

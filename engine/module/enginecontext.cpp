@@ -1,6 +1,7 @@
 #include "engine/module/enginecontext.h"
 
 #include "engine/module/chromiumflags.h"
+#include "engine/module/scenegraph.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -52,14 +53,21 @@ EngineContext::EngineContext(const Settings &settings)
     // Qt reads its engine switches either from the arguments or, when it is set, from this
     // variable alone; both are read when the first profile is made. Gathering everything into
     // the variable keeps the user's switches as well as ours.
-    const QString flags =
-        chromiumFlags(qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"),
-                                QCoreApplication::arguments().mid(1), settings.switches);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    QString flags = chromiumFlags(qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"), arguments,
+                                  settings.switches);
+    const bool softwareSceneGraph =
+        softwareSceneGraphFits(sharedOpenGLRenderer(), sceneGraphChosen(arguments), flags);
+    if (softwareSceneGraph)
+        flags += QStringLiteral(" ") + QLatin1String(SoftwareCompositing);
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.toLocal8Bit());
 
     // A profile without a storage name is off the record: nothing of the pages' state
     // survives the run (Qt keeps its cache and cookies in memory, whatever it is told).
+    // The engine starts with it, set up for the scene graph Qt sees at that moment.
     m_profile = std::make_unique<QWebEngineProfile>();
+    if (softwareSceneGraph)
+        useSoftwareSceneGraph();
     QWebEngineSettings *pageSettings = m_profile->settings();
     pageSettings->setAttribute(QWebEngineSettings::PluginsEnabled, settings.pluginsEnabled);
     // The engine's popup blocker: off, window.open works only on a click or key in the page,

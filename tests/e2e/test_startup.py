@@ -9,7 +9,7 @@ import threading
 import time
 
 import harness
-from harness import LOGIN_PATH, TIME_PATH, ClientTestCase, page
+from harness import HOME_TITLE, LOGIN_PATH, PAGE_COLOUR, TIME_PATH, ClientTestCase, page
 
 APP_ERROR_TITLE = 'Application Error'
 PLUGIN_TYPES = ('application/x-shockwave-flash', 'application/fancy-npruntime-fancy3d-plugin')
@@ -109,6 +109,24 @@ class StartupTest(ClientTestCase):
                 self.start_client(env=flags and {'QTWEBENGINE_CHROMIUM_FLAGS': flags})
                 seen = self.log.beacon('webgl', timeout=60).data
                 self.assertEqual(seen, {'webgl': webgl, 'webgl2': webgl})
+
+    def test_on_a_software_rasteriser_the_pages_are_drawn_by_the_software_scene_graph(self):
+        # This world's OpenGL is Mesa's llvmpipe: the client draws its views with Qt Quick's
+        # software scene graph, unless a player lifted the block list for WebGL. Qt's own
+        # report of the scene graph (QSG_INFO) names the OpenGL renderer only when it draws
+        # through OpenGL.
+        for case, flags, opengl in (('as shipped', None, False),
+                                    ('block list ignored', '--ignore-gpu-blocklist', True)):
+            with self.subTest(case):
+                self.fresh_world()
+                self.serve()
+                env = {'QSG_INFO': '1', **({'QTWEBENGINE_CHROMIUM_FLAGS': flags} if flags else {})}
+                client = self.start_client(env=env)
+                window = client.wait_window(HOME_TITLE)
+                self.log.beacon('loaded', timeout=60)
+                self.assertEventually(lambda: self.display.pixel(*self.client_centre(window)),
+                                      PAGE_COLOUR, msg='the login page is not what is shown')
+                self.assertEqual('GL_RENDERER:' in client.log(), opengl)
 
 
 if __name__ == '__main__':
