@@ -1,19 +1,17 @@
 #pragma once
 #include "engine/api/engineapi.h"
+#include "engine/module/viewinputfilter.h"
 
 #include <QHash>
-#include <QObject>
 
 class QKeyEvent;
 class QWidget;
 
 namespace parvex::engine {
 
-// Shows the browser's client every key press meant for a view before the page has it. The
-// engine takes its keys on a child widget it makes, and makes again, inside the view (the
-// view's focus proxy), so every child the view gets is watched. A key the server repeats while
-// it is held is marked as a repeat, however it reached the view.
-class KeyWatcher : public QObject {
+// Shows the browser's client every key press meant for a view before the page has it. A key the
+// server repeats while it is held is marked as a repeat, however it reached the view.
+class KeyWatcher : public ViewInputFilter {
     Q_OBJECT
 
 public:
@@ -24,7 +22,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void watch(QObject *object);
     bool repeats(const QKeyEvent &press) const;
 
     Browser *m_browser;

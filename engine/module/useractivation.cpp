@@ -1,6 +1,5 @@
 #include "engine/module/useractivation.h"
 
-#include <QChildEvent>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -13,18 +12,7 @@ constexpr qint64 LifespanMs = 5000;
 
 }  // namespace
 
-UserActivation::UserActivation(QWidget *view) : QObject(view)
-{
-    view->installEventFilter(this);
-    for (QObject *child : view->children())
-        watch(child);
-}
-
-void UserActivation::watch(QObject *object)
-{
-    if (object->isWidgetType())
-        object->installEventFilter(this);
-}
+UserActivation::UserActivation(QWidget *view) : ViewInputFilter(view) {}
 
 bool UserActivation::isActive() const
 {
@@ -33,11 +21,9 @@ bool UserActivation::isActive() const
 
 bool UserActivation::eventFilter(QObject *watched, QEvent *event)
 {
+    // The view's own presses count as well as its children's.
+    followViewChildren(watched, event);
     switch (event->type()) {
-    case QEvent::ChildAdded:
-        if (watched == parent())
-            watch(static_cast<QChildEvent *>(event)->child());
-        break;
     case QEvent::MouseButtonPress:
         m_since.start();
         break;

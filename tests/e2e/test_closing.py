@@ -8,7 +8,7 @@ import threading
 import time
 
 import harness
-from harness import LOGIN_PATH, ClientTestCase, js, page, wait_until
+from harness import LOGIN_PATH, ClientTestCase, page, starts_the_game, wait_until
 from harness.isolation import OTHER_HOST
 
 GAME_PATH = '/Parv/Play/42'
@@ -17,13 +17,6 @@ GAME_BROWSER_OFFSET = (0, -8)    # the game page starts 8 pixels above the clien
 HANG_PATH = '/Parv/hang'
 # The page is asked for about two seconds, the shut-down gets about two more: a few seconds.
 CLOSE_BOUND = 8
-
-
-def starts_the_game():
-    return page(script=f"""
-    addEventListener('load', function () {{
-      setTimeout(function () {{ alert({js('go|42|' + GAME_TITLE)}); }}, 200);
-    }});""")
 
 
 def once_loaded(script):
@@ -79,7 +72,7 @@ class ClosingTest(ClientTestCase):
         for case, (window, routes) in cases.items():
             with self.subTest(case):
                 self.fresh_world()
-                portal = {LOGIN_PATH: starts_the_game(), HANG_PATH: self.hanging_route()}
+                portal = {LOGIN_PATH: starts_the_game(GAME_TITLE), HANG_PATH: self.hanging_route()}
                 portal.update(routes)
                 self.serve(portal)
                 client = self.start_client()
@@ -109,7 +102,7 @@ class ClosingTest(ClientTestCase):
                        script="""
         addEventListener('beforeunload', function (e) { e.preventDefault(); e.returnValue = 'x'; });
         addEventListener('load', function () { beacon('layout', {field: rectOf('field')}); });""")
-        self.serve({LOGIN_PATH: starts_the_game(), GAME_PATH: guarded})
+        self.serve({LOGIN_PATH: starts_the_game(GAME_TITLE), GAME_PATH: guarded})
         client = self.start_client()
         game = client.wait_window(GAME_TITLE, timeout=60)
         field = self.page_point(game, self.log.beacon('layout', timeout=60).data['field'],

@@ -10,17 +10,11 @@ import signal
 import time
 
 import harness
-from harness import HOME_TITLE, LOGIN_PATH, TIME_PATH, ClientTestCase, js, page, wait_until
+from harness import (HOME_TITLE, LOGIN_PATH, TIME_PATH, ClientTestCase, page, starts_the_game,
+                     wait_until)
 
 GAME_PATH = '/Parv/Play/42'
 GAME_TITLE = 'Server 1'
-
-
-def starts_the_game():
-    return page(script=f"""
-    addEventListener('load', function () {{
-      setTimeout(function () {{ alert({js('go|42|' + GAME_TITLE)}); }}, 200);
-    }});""")
 
 
 class SingleClientTest(ClientTestCase):
@@ -34,7 +28,7 @@ class SingleClientTest(ClientTestCase):
         cases = {
             'home window': ({LOGIN_PATH: page()}, {}),
             'game window, with a startup id': (
-                {LOGIN_PATH: starts_the_game(), GAME_PATH: page(title='Game')},
+                {LOGIN_PATH: starts_the_game(GAME_TITLE), GAME_PATH: page(title='Game')},
                 {'DESKTOP_STARTUP_ID': 'parvex-test-launch'}),
         }
         for case, (portal, env) in cases.items():

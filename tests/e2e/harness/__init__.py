@@ -3,7 +3,7 @@ observes it from outside, as a user would."""
 
 from .case import ClientTestCase, DEFAULT_INSTANT, main
 from .client import HOME_OUTER_SIZE, HOME_TITLE, copy_client
-from .pages import PAGE_COLOUR, js, page
+from .pages import PAGE_COLOUR, js, page, starts_the_game
 from .waits import first_within, wait_until
 from .web import Response, json_response
 from . import bus

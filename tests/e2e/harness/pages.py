@@ -43,3 +43,12 @@ def page(title='Parvex test page', body='', script='', head='', background=PAGE_
 def js(value):
     """A JavaScript literal for a Python value."""
     return json.dumps(value)
+
+
+def starts_the_game(title):
+    """A login page that, a moment after its load, sends the page command for game 42 with
+    `title` as the game window's caption."""
+    return page(script=f"""
+    addEventListener('load', function () {{
+      setTimeout(function () {{ alert({js('go|42|' + title)}); }}, 200);
+    }});""")
