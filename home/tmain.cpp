@@ -104,7 +104,8 @@ void TMain::startGame(const QString &messageText)
     if (engine::Browser *browser = Chrome_Home->Browser())
         browser->stopLoad();
     Chrome_Home->Hide();
-    Chrome_Home->discard();
+    // Torn down while the game page loads, the home page would hold it up.
+    Chrome_Home->discard(PlayGameVeltrion->Chrome_Game);
 }
 
 void TMain::putAway()

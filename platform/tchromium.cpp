@@ -70,10 +70,10 @@ void TChromium::closeAllowed()
         guarded(this, [this] { OnClose(this); });
 }
 
-void TChromium::discard()
+void TChromium::discard(TChromium *loading)
 {
     if (m_browser)
-        m_browser->discard();
+        m_browser->discard(loading ? loading->Browser() : nullptr);
 }
 
 bool TChromium::singleProcess()

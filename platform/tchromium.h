@@ -30,8 +30,9 @@ public:
     // Asks the page whether the browser may close; OnClose follows when it may (see
     // engine::Browser::requestClose), at once when there is no browser to ask.
     void CloseBrowser();
-    // Puts a hidden browser's page away for good: its scripts stop and what it holds is freed.
-    void discard();
+    // Puts a hidden browser's page away for good: its scripts stop and what it holds is freed,
+    // once loading, when it is not null, has loaded its page (see engine::Browser::discard).
+    void discard(TChromium *loading);
 
     // Whether the engine runs all in this one process.
     static bool singleProcess();

@@ -95,8 +95,10 @@ public:
     virtual void requestClose() = 0;
     // Discards the page of a browser that is no longer shown: its scripts stop for good and
     // its memory is freed. Done once the current event is over, since the page itself may be
-    // the one calling.
-    virtual void discard() = 0;
+    // the one calling, and, when another browser is loading the page the user waits for, once
+    // that page has loaded (at most about two seconds later): with the whole engine in one
+    // process, a page torn down while another loads holds that one up.
+    virtual void discard(Browser *loading) = 0;
 };
 
 // What the engine asks of the application about one browser. Called on the UI thread; an

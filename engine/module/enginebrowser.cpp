@@ -12,6 +12,7 @@ namespace parvex::engine {
 
 namespace {
 constexpr int kCloseAnswerMs = 2000;
+constexpr int kDiscardWaitMs = 2000;
 }  // namespace
 
 EngineBrowser::EngineBrowser(QWidget *parent, BrowserClient *client, const QString &url)
@@ -112,14 +113,31 @@ void EngineBrowser::allowClose()
         m_client->onClose(*this);
 }
 
-void EngineBrowser::discard()
+void EngineBrowser::discard(Browser *loading)
 {
+    auto *other = dynamic_cast<EngineBrowser *>(loading);
+    if (!other || other == this || !other->m_view) {
+        QTimer::singleShot(0, m_view, [this] { discardNow(); });
+        return;
+    }
+    m_discardBound.setSingleShot(true);
+    m_discardBound.setInterval(kDiscardWaitMs);
+    QObject::connect(&m_discardBound, &QTimer::timeout, m_view, [this] { discardNow(); });
+    QObject::connect(other->m_view->page(), &QWebEnginePage::loadFinished, m_view,
+                     [this] { discardNow(); }, Qt::QueuedConnection);
+    m_discardBound.start();
+}
+
+void EngineBrowser::discardNow()
+{
+    if (m_discarded)
+        return;
+    m_discarded = true;
+    m_discardBound.stop();
     // The engine discards only a page that is not visible.
-    QTimer::singleShot(0, m_view, [view = m_view] {
-        QWebEnginePage *page = view->page();
-        page->setVisible(false);
-        page->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
-    });
+    QWebEnginePage *page = m_view->page();
+    page->setVisible(false);
+    page->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
 }
 
 }  // namespace parvex::engine

@@ -23,11 +23,12 @@ public:
     void setFullscreenSupported(bool supported) override;
     void setAutoplay(bool allowed) override;
     void requestClose() override;
-    void discard() override;
+    void discard(Browser *loading) override;
 
 private:
     void watchClose(WebPage *page);
     void allowClose();
+    void discardNow();
 
     QPointer<WebView> m_view;
     BrowserClient *m_client;
@@ -35,6 +36,9 @@ private:
     bool m_closing = false;
     // How long a page may take to answer a close before it counts as hung.
     QTimer m_closeBound;
+    // A discard waiting for another page to load waits no longer than this.
+    QTimer m_discardBound;
+    bool m_discarded = false;
 };
 
 }  // namespace parvex::engine

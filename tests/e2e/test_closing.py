@@ -4,7 +4,6 @@ it) that spins, one that hangs in a synchronous request once hidden, one whose a
 or colour picker is up, or a login page that spins, all end with exit code 0 within a few seconds of the close; a game that
 guards against being left asks first, and "stay" keeps it running."""
 
-import threading
 import time
 
 import harness
@@ -45,16 +44,6 @@ def picking(kind):
 
 
 class ClosingTest(ClientTestCase):
-
-    def hanging_route(self):
-        """A route that answers only once the test is over."""
-        over = threading.Event()
-        self.addCleanup(over.set)
-
-        def hang(request):
-            over.wait(120)
-            return 'late'
-        return hang
 
     def test_closing_ends_the_program_whatever_the_page_does(self):
         cases = {

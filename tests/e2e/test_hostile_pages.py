@@ -136,24 +136,32 @@ class HostilePagesTest(ClientTestCase):
           alert('ping');
           alert('go|45|Yet another');
         }, 50);""")
-        self.serve({LOGIN_PATH: command_then(f'go|42|{GAME_TITLE}', after),
-                    GAME_PATH: page(title='Game 42')})
-        client = self.start_client()
-        client.wait_window(GAME_TITLE, timeout=60)
-        self.log.beacon('dialogs-returned')
+        # The home page goes once the game page has loaded, and without it after a bound of
+        # about 2 s.
+        cases = {'game page loads': (page(title='Game 42'), 1),
+                 'game page never answers': (self.hanging_route(), 3)}
+        for case, (game_page, settle) in cases.items():
+            with self.subTest(case):
+                self.fresh_world()
+                self.serve({LOGIN_PATH: command_then(f'go|42|{GAME_TITLE}', after),
+                            GAME_PATH: game_page})
+                client = self.start_client()
+                client.wait_window(GAME_TITLE, timeout=60)
+                self.log.beacon('dialogs-returned')
 
-        first_within(lambda: False, 1)     # time for a page that still ran to show it
-        ticks = len(self.log.matching('/beacon/tick'))
-        other_game = first_within(lambda: [r.path for r in self.log.matching(prefix='/Parv/Play/')
-                                           if r.path != GAME_PATH], 2.5)
-        self.assertIsNone(other_game, 'the hidden home page opened another game')
-        self.assertEqual(len(self.log.matching('/beacon/tick')), ticks,
-                         'the hidden home page still runs its scripts')
-        self.assertEqual(self.display.titles(), [GAME_TITLE])
-        self.assertTrue(client.running(), 'a dialog of the hidden home page ended the game')
+                first_within(lambda: False, settle)     # time for a page that still ran to show it
+                ticks = len(self.log.matching('/beacon/tick'))
+                other_game = first_within(
+                    lambda: [r.path for r in self.log.matching(prefix='/Parv/Play/')
+                             if r.path != GAME_PATH], 2.5)
+                self.assertIsNone(other_game, 'the hidden home page opened another game')
+                self.assertEqual(len(self.log.matching('/beacon/tick')), ticks,
+                                 'the hidden home page still runs its scripts')
+                self.assertEqual(self.display.titles(), [GAME_TITLE])
+                self.assertTrue(client.running(), 'a dialog of the hidden home page ended the game')
 
-        client.close(self.display.find(GAME_TITLE)[0])
-        self.assertEqual(client.exit_code(), 0)
+                client.close(self.display.find(GAME_TITLE)[0])
+                self.assertEqual(client.exit_code(), 0)
 
 
 

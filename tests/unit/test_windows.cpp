@@ -221,6 +221,7 @@ TEST_F(HomeWindowTest, APageCommandOfThePortalHandsOverToOneGameWindow)
     EXPECT_FALSE(Main->isVisible());
     EXPECT_EQ(browser->stops, 1);
     EXPECT_TRUE(browser->discarded);
+    EXPECT_EQ(browser->discardedAfter, game->Chrome_Game->Browser());
 
     // The home page is put away: what it raises later opens nothing.
     EXPECT_TRUE(browser->raiseDialog(portalOrigin(), "x|43|Forty-three"));

@@ -6,6 +6,7 @@ import os
 import shutil
 import sys
 import tempfile
+import threading
 import unittest
 
 from . import isolation
@@ -84,6 +85,16 @@ class ClientTestCase(unittest.TestCase):
         self.world.serve_portal(portal if portal is not None else {LOGIN_PATH: page()},
                                 certificate)
         self.world.serve_time(time)
+
+    def hanging_route(self):
+        """A route that answers only once the test is over."""
+        over = threading.Event()
+        self.addCleanup(over.set)
+
+        def hang(request):
+            over.wait(120)
+            return 'late'
+        return hang
 
     def start_client(self, executable=None, user=None, env=None):
         return self.world.start_client(executable or self.executable(), user=user, env=env)

@@ -33,7 +33,11 @@ public:
     }
     void setFullscreenSupported(bool supported) override { fullscreenSupported = supported; }
     void setAutoplay(bool allowed) override { autoplay = allowed; }
-    void discard() override { discarded = true; }
+    void discard(Browser *loading) override
+    {
+        discarded = true;
+        discardedAfter = loading;
+    }
     void requestClose() override { ++closeRequests; }
 
     // The page asks for its full screen, as a click on its button would.
@@ -74,6 +78,7 @@ public:
     bool autoplay = false;
     bool pageFullScreen = false;
     bool discarded = false;
+    Browser *discardedAfter = nullptr;
 
 private:
     BrowserClient *m_client;
