@@ -120,12 +120,10 @@ void EngineBrowser::discard(Browser *loading)
         QTimer::singleShot(0, m_view, [this] { discardNow(); });
         return;
     }
-    m_discardBound.setSingleShot(true);
-    m_discardBound.setInterval(kDiscardWaitMs);
-    QObject::connect(&m_discardBound, &QTimer::timeout, m_view, [this] { discardNow(); });
+    // Whichever comes first: the other page has loaded, or the bound has passed.
     QObject::connect(other->m_view->page(), &QWebEnginePage::loadFinished, m_view,
                      [this] { discardNow(); }, Qt::QueuedConnection);
-    m_discardBound.start();
+    QTimer::singleShot(kDiscardWaitMs, m_view, [this] { discardNow(); });
 }
 
 void EngineBrowser::discardNow()
@@ -133,7 +131,6 @@ void EngineBrowser::discardNow()
     if (m_discarded)
         return;
     m_discarded = true;
-    m_discardBound.stop();
     // The engine discards only a page that is not visible.
     QWebEnginePage *page = m_view->page();
     page->setVisible(false);

@@ -36,8 +36,6 @@ private:
     bool m_closing = false;
     // How long a page may take to answer a close before it counts as hung.
     QTimer m_closeBound;
-    // A discard waiting for another page to load waits no longer than this.
-    QTimer m_discardBound;
     bool m_discarded = false;
 };
 
