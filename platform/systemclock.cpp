@@ -1,53 +1,81 @@
 #include "platform/systemclock.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QVariant>
+#include "platform/systembus.h"
+
+#include <dbus/dbus.h>
+
+#include <QByteArray>
+
+#include <mutex>
 
 namespace parvex::platform {
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.timedate1");
-const QString kPath = QStringLiteral("/org/freedesktop/timedate1");
-const QString kInterface = QStringLiteral("org.freedesktop.timedate1");
+constexpr char kService[] = "org.freedesktop.timedate1";
+constexpr char kPath[] = "/org/freedesktop/timedate1";
+constexpr char kInterface[] = "org.freedesktop.timedate1";
 
-qlonglong microseconds(UnixSeconds utc)
+// A bus that has not answered by then is taken for one that never will: no clock or zone
+// change then, as without a bus.
+constexpr std::chrono::milliseconds kConnectBound{1500};
+// The answer to SetTime tells the client nothing it acts on; the window waits for it no
+// longer than this. timedated sets the clock all the same when its answer comes later.
+constexpr std::chrono::milliseconds kSetTimeBound{2000};
+
+// The one connection of the run, made once, by whoever needs it first.
+const SystemBus *timeServiceBus()
 {
-    return std::chrono::duration_cast<std::chrono::microseconds>(utc.time_since_epoch()).count();
+    static std::once_flag tried;
+    static std::unique_ptr<SystemBus> bus;
+    std::call_once(tried, [] { bus = SystemBus::connect(SystemBus::address(), kConnectBound); });
+    return bus.get();
 }
 
-QDBusMessage timedateCall(const QString &method, const QVariantList &arguments)
+DBusMessagePtr timedateCall(const char *method)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
-    call.setArguments(arguments);
-    return call;
+    return DBusMessagePtr(dbus_message_new_method_call(kService, kPath, kInterface, method));
+}
+
+dbus_int64_t microseconds(UnixSeconds utc)
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(utc.time_since_epoch()).count();
 }
 
 }  // namespace
 
 void connectToTimeService()
 {
-    QDBusConnection::systemBus();
+    timeServiceBus();
 }
 
 void setSystemTime(UnixSeconds utc)
 {
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (!bus.isConnected())
+    const SystemBus *bus = timeServiceBus();
+    DBusMessagePtr call = timedateCall("SetTime");
+    if (!bus || !call)
         return;
-    const bool relative = false;
-    const bool interactive = true;
-    bus.call(timedateCall(QStringLiteral("SetTime"),
-                          {QVariant::fromValue(microseconds(utc)), relative, interactive}));
+    const dbus_int64_t instant = microseconds(utc);
+    const dbus_bool_t relative = FALSE;
+    const dbus_bool_t interactive = TRUE;
+    if (!dbus_message_append_args(call.get(), DBUS_TYPE_INT64, &instant, DBUS_TYPE_BOOLEAN,
+                                  &relative, DBUS_TYPE_BOOLEAN, &interactive, DBUS_TYPE_INVALID))
+        return;
+    bus->call(std::move(call), kSetTimeBound);
 }
 
 void setTimeZone(const QString &zone)
 {
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (!bus.isConnected())
+    const SystemBus *bus = timeServiceBus();
+    DBusMessagePtr call = timedateCall("SetTimezone");
+    if (!bus || !call)
         return;
-    const bool interactive = true;
-    bus.send(timedateCall(QStringLiteral("SetTimezone"), {zone, interactive}));
+    const QByteArray name = zone.toUtf8();
+    const char *text = name.constData();
+    const dbus_bool_t interactive = TRUE;
+    if (!dbus_message_append_args(call.get(), DBUS_TYPE_STRING, &text, DBUS_TYPE_BOOLEAN,
+                                  &interactive, DBUS_TYPE_INVALID))
+        return;
+    bus->send(std::move(call));
 }
 
 }  // namespace parvex::platform

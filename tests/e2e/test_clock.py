@@ -4,7 +4,13 @@ SetTimezone before the login page is requested; an unreachable service, one that
 error status, an implausible instant or a time service that keeps the clock itself (time sync)
 still switch the zone; an answer that
 cannot be read, however hostile, shows an error box and leaves the clock, the zone and the portal
-alone."""
+alone. A system bus that takes connections and never answers, or a time service slow to answer
+SetTime, holds the window back a second or two at most."""
+
+import os
+import socket
+import tempfile
+import time
 
 import harness
 from harness import (HOME_TITLE, HOME_OUTER_SIZE, LOGIN_PATH, TIME_PATH,
@@ -13,6 +19,20 @@ from harness.isolation import TIME_HOST
 
 ZONE = 'Asia/Bangkok'
 WHITE = (255, 255, 255)
+# What a person waits for a window at most before taking the start for failed, from the exec.
+PROMPT_WINDOW = 5
+
+
+def silent_bus_socket(test):
+    """A listening unix socket that takes every connection and never says a word: a bus whose
+    daemon is wedged; its address for DBUS_SYSTEM_BUS_ADDRESS."""
+    directory = tempfile.mkdtemp(prefix='parvex-silent-')
+    path = os.path.join(directory, 'bus')
+    listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    listener.bind(path)
+    listener.listen(64)
+    test.addCleanup(listener.close)
+    return f'unix:path={path}'
 
 
 class ClockTest(ClientTestCase):
@@ -92,6 +112,45 @@ class ClockTest(ClientTestCase):
         self.assertIs(self.timedated.property('NTP'), True, 'time sync was switched off')
         self.assertEqual(list(client.seen), [home.id], 'a window besides the home window')
         self.assertTrue(client.running())
+
+    def test_a_bus_that_never_answers_is_like_no_bus(self):
+        for case in ('silent socket', 'stopped daemon'):
+            with self.subTest(case):
+                self.fresh_world()
+                self.serve()
+                env = None
+                if case == 'silent socket':
+                    env = {'DBUS_SYSTEM_BUS_ADDRESS': silent_bus_socket(self)}
+                else:
+                    self.world.bus.freeze(self)
+                started = time.time()
+                client = self.start_client(env=env)
+                login = self.log.wait(LOGIN_PATH, timeout=30)
+                self.assertLess(login.wall - started, PROMPT_WINDOW, 'the login page came late')
+                home = client.wait_home_window(timeout=PROMPT_WINDOW)
+                if case == 'stopped daemon':
+                    self.world.bus.thaw()
+                time.sleep(1)   # what a thawed daemon still had queued reaches the mock
+                self.assertEqual(self.timedated.calls(), [])
+                closed = time.monotonic()
+                client.close(home)
+                self.assertEqual(client.exit_code(), 0)
+                self.assertLess(time.monotonic() - closed, PROMPT_WINDOW)
+
+    def test_a_set_time_that_is_never_answered_holds_the_window_back_briefly(self):
+        self.timedated.restart(SetTimeDelay='never')
+        self.serve()
+        started = time.time()
+        client = self.start_client()
+        login = self.log.wait(LOGIN_PATH, timeout=40)
+        client.wait_home_window(timeout=30)
+        self.assertLess(time.time() - started, 4, 'the home window came late')
+        calls = wait_until(lambda: len(self.timedated.calls()) >= 2 and self.timedated.calls(),
+                           20, 'SetTime and SetTimezone')
+        self.assertEqual([c.method for c in calls], ['SetTime', 'SetTimezone'])
+        zone = [c.wall for c in self.timedated.timeline() if c.method == 'SetTimezone']
+        self.assertLess(zone[0], login.wall, 'the zone came after the login page')
+        self.assertEqual(self.timedated.property('Timezone'), ZONE)
 
     def test_answer_that_cannot_be_read_shows_an_error_box_then_a_blank_home_window(self):
         answers = {

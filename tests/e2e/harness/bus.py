@@ -1,8 +1,10 @@
 """A private D-Bus daemon and the timedated mock of python3-dbusmock on it: the client's clock and
 zone requests land there and are recorded, and the machine's own clock and zone stay as they are."""
 
+import json
 import os
 import re
+import signal
 import shutil
 import subprocess
 import tempfile
@@ -58,6 +60,16 @@ class Bus:
         if self._socket_dir:
             shutil.rmtree(self._socket_dir, ignore_errors=True)
 
+    def freeze(self, test):
+        """Stops the daemon (SIGSTOP) as a machine under a debugger or out of memory would
+        leave it: its socket still takes connections, nothing answers them. It goes on at the
+        test's end, so that it can be stopped."""
+        os.kill(self.process.pid, signal.SIGSTOP)
+        test.addCleanup(self.thaw)
+
+    def thaw(self):
+        os.kill(self.process.pid, signal.SIGCONT)
+
     def env(self):
         return {'DBUS_SYSTEM_BUS_ADDRESS' if self.kind == 'system' else 'DBUS_SESSION_BUS_ADDRESS':
                 self.address}
@@ -110,10 +122,12 @@ class TimedatedMock:
         self.log_path = os.path.join(bus.run_dir, 'timedated-calls.log')
         self.process = None
 
-    def start(self):
+    def start(self, **parameters):
+        """`parameters` go to the template (see tests/mocks/timedated.py)."""
         env = dict(os.environ, **self.bus.env())
         self.process = Process(['/usr/bin/python3', '-m', 'dbusmock', '--system', '--template',
-                                TEMPLATE, '--logfile', self.log_path],
+                                TEMPLATE, '--logfile', self.log_path,
+                                '--parameters', json.dumps(parameters)],
                                'timedated-mock', self.bus.run_dir, env=env)
         wait_until(lambda: '(true,)' == self.bus.call(
             'org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus.NameHasOwner',
@@ -123,6 +137,14 @@ class TimedatedMock:
     def stop(self):
         if self.process:
             self.process.stop()
+
+    def restart(self, **parameters):
+        """The mock again, answering as `parameters` say, before the client starts."""
+        self.stop()
+        wait_until(lambda: '(false,)' == self.bus.call(
+            'org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus.NameHasOwner',
+            self.NAME, check=False), 20, 'the timedated mock to leave the bus')
+        return self.start(**parameters)
 
     def set_time_sync(self, on):
         """Switches automatic time sync the way an administrator would, before the client

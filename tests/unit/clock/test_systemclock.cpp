@@ -2,16 +2,24 @@
 #include "clock/clockfromanswer.h"
 #include "clock/clockstep.h"
 #include "clock/timeanswer.h"
+#include "platform/systembus.h"
 #include "platform/systemclock.h"
 #include "privatesystembus.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace parvex::clock::test {
@@ -138,6 +146,59 @@ TEST_F(TimeZoneOnBus, TimeZoneStepAsksForBangkokInteractively)
     EXPECT_EQ(calls[0].method, QStringLiteral("SetTimezone"));
     EXPECT_EQ(calls[0].arguments,
               (QVariantList{QStringLiteral("Asia/Bangkok"), QVariant(true)}));
+}
+
+// --- a bus that does not answer --------------------------------------------------------------
+
+// A listening socket that takes connections and never says a word, as a stopped daemon's does.
+class SilentSocket {
+public:
+    SilentSocket()
+    {
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un where{};
+        where.sun_family = AF_UNIX;
+        const QByteArray path = m_directory.filePath(QStringLiteral("bus")).toLocal8Bit();
+        std::snprintf(where.sun_path, sizeof where.sun_path, "%s", path.constData());
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&where), sizeof where) != 0 ||
+            ::listen(m_fd, 16) != 0)
+            throw std::runtime_error("no listening socket");
+        m_address = "unix:path=" + path.toStdString();
+    }
+    ~SilentSocket() { ::close(m_fd); }
+    SilentSocket(const SilentSocket &) = delete;
+    SilentSocket &operator=(const SilentSocket &) = delete;
+
+    const std::string &address() const { return m_address; }
+
+private:
+    QTemporaryDir m_directory{QStringLiteral("/tmp/parvex-silent-XXXXXX")};
+    int m_fd = -1;
+    std::string m_address;
+};
+
+TEST(SystemBusConnect, GivesUpOnASilentBusWithinItsBound)
+{
+    const SilentSocket silent;
+    const auto started = std::chrono::steady_clock::now();
+
+    const auto bus = platform::SystemBus::connect(silent.address(), std::chrono::milliseconds{300});
+
+    EXPECT_EQ(bus, nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds{2});
+}
+
+TEST(SystemBusConnect, GivesUpAtOnceWhereNothingListens)
+{
+    EXPECT_EQ(platform::SystemBus::connect("unix:path=/nonexistent/parvex-test/no_bus",
+                                           std::chrono::seconds{30}),
+              nullptr);
+}
+
+TEST_F(OnPrivateSystemBus, SystemBusConnectsToARunningDaemon)
+{
+    EXPECT_NE(platform::SystemBus::connect(platform::SystemBus::address(), std::chrono::seconds{5}),
+              nullptr);
 }
 
 // --- without a bus ----------------------------------------------------------------------------
