@@ -6,6 +6,7 @@
 #include "engine/host/enginehost.h"
 #include "home/tmain.h"
 #include "platform/application.h"
+#include "platform/closewatch.h"
 #include "platform/errorbox.h"
 #include "platform/fonts.h"
 #include "platform/shutdownbound.h"
@@ -61,11 +62,17 @@ int Parvex(int argc, char **argv)
     Application->OnException = [](QObject *Sender, const std::exception &E) {
         Main->CustomExceptionHandler(Sender, E);
     };
-    Application->Run();
+    {
+        // A UI thread that a page's frame holds in the GL driver never reads the close: that
+        // close is bounded too.
+        const platform::CloseWatch closeWatch(kShutdownBound, 0);
+        Application->Run();
+    }
 
-    // Once the windows are gone, nothing a page does keeps the process alive.
-    Application->hideWindows();
+    // Once the windows are gone, nothing a page does keeps the process alive, nor does
+    // hiding them.
     shutdownBound.emplace(kShutdownBound, 0);
+    Application->hideWindows();
     Application->destroyForms();
     timeRequest.reset();
     curl.reset();

@@ -36,6 +36,45 @@ HANG_WHEN_HIDDEN = f"""
 ALERT = 'beacon("spinning"); setTimeout(function () { alert("hold on"); }, 100);'
 
 
+def looping_shader(iterations):
+    """A game that draws every frame with a fragment shader looping over a bound it takes from a
+    uniform: a few light frames first, then `iterations` times per pixel, which on a software
+    rasteriser takes a frame a minute and more; the window's composition, on the UI thread,
+    then waits inside the GL driver for the canvas."""
+    return page(body='<canvas id="c" width="512" height="512"></canvas>', script="""
+    addEventListener('load', function () {
+      var gl = document.getElementById('c').getContext('webgl2');
+      if (!gl) { beacon('no-webgl'); return; }
+      function shader(kind, text) {
+        var s = gl.createShader(kind); gl.shaderSource(s, text); gl.compileShader(s); return s;
+      }
+      var program = gl.createProgram();
+      gl.attachShader(program, shader(gl.VERTEX_SHADER, '#version 300 es\\n' +
+          'in vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }'));
+      gl.attachShader(program, shader(gl.FRAGMENT_SHADER, '#version 300 es\\n' +
+          'precision highp float; uniform int n; out vec4 colour;' +
+          'void main() { float a = 0.0;' +
+          '  for (int i = 0; i < n; i++) { a += sin(float(i) + gl_FragCoord.x); }' +
+          '  colour = vec4(fract(a), 0.0, 0.0, 1.0); }'));
+      gl.linkProgram(program);
+      gl.useProgram(program);
+      gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+      gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 3, -1, -1, 3]), gl.STATIC_DRAW);
+      gl.enableVertexAttribArray(0);
+      gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+      var bound = gl.getUniformLocation(program, 'n'), frames = 0;
+      gl.uniform1i(bound, 100);
+      requestAnimationFrame(function frame() {
+        if (++frames == 10) {
+          gl.uniform1i(bound, %d);
+          beacon('heavy', {linked: gl.getProgramParameter(program, gl.LINK_STATUS)});
+        }
+        gl.drawArrays(gl.TRIANGLES, 0, 3);
+        requestAnimationFrame(frame);
+      });
+    });""" % iterations)
+
+
 def picking(kind):
     """A game page with an input that opens the engine's own dialog when clicked."""
     return page(body=f'<input id="pick" type="{kind}" class="target" style="left:40px;top:60px">',
@@ -117,6 +156,19 @@ class ClosingTest(ClientTestCase):
                 self.assertTrue(client.running(), '"stay" ended the program')
                 self.assertIn(game.id, {w.id for w in self.display.windows()},
                               '"stay" took the game window away')
+
+    def test_closing_ends_the_program_while_a_frame_holds_the_ui_thread_in_the_gl_driver(self):
+        # WebGL on this world's software rasteriser, as a player who lifts the block list has:
+        # a frame takes several seconds, and the window's composition waits for it.
+        self.serve({LOGIN_PATH: starts_the_game(GAME_TITLE), GAME_PATH: looping_shader(2_000_000)})
+        client = self.start_client(env={'QTWEBENGINE_CHROMIUM_FLAGS': '--ignore-gpu-blocklist'})
+        game = client.wait_window(GAME_TITLE, timeout=60)
+        self.assertEqual(self.log.beacon('heavy', timeout=60).data, {'linked': True})
+        time.sleep(15)    # the composition waits inside the driver for a heavy frame
+        closed = time.monotonic()
+        client.close(game)
+        self.assertEqual(client.exit_code(timeout=90), 0)
+        self.assertLess(time.monotonic() - closed, 5, 'the process outlived its windows')
 
 
 if __name__ == '__main__':

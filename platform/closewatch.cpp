@@ -1,0 +1,139 @@
+#include "platform/closewatch.h"
+
+#include "platform/xcbatom.h"
+
+#include <QTimer>
+#include <QX11Info>
+
+#include <atomic>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <system_error>
+#include <xcb/xcb.h>
+
+namespace parvex::platform {
+namespace {
+
+// Often enough that a UI thread at work beats many times within the bound.
+constexpr std::chrono::milliseconds kBeat{250};
+
+std::atomic<CloseWatch *> armed{nullptr};
+std::atomic<xcb_atom_t> wmProtocols{XCB_ATOM_NONE};
+std::atomic<xcb_atom_t> wmDeleteWindow{XCB_ATOM_NONE};
+
+bool isCloseRequest(const xcb_generic_event_t *event)
+{
+    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+        return false;
+    const auto *message = reinterpret_cast<const xcb_client_message_event_t *>(event);
+    return message->format == 32 && message->type == wmProtocols &&
+           message->type != XCB_ATOM_NONE && message->data.data32[0] == wmDeleteWindow;
+}
+
+xcb_generic_event_t *seen(xcb_generic_event_t *event)
+{
+    if (event && isCloseRequest(event))
+        if (CloseWatch *watch = armed.load())
+            watch->closeRequested();
+    return event;
+}
+
+template <class Function>
+Function *next(const char *name)
+{
+    return reinterpret_cast<Function *>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+CloseWatch::CloseWatch(std::chrono::milliseconds bound, int exitCode)
+    : m_bound(bound), m_exitCode(exitCode), m_heartbeat(new QTimer(this))
+{
+    if (QX11Info::isPlatformX11()) {
+        xcb_connection_t *connection = QX11Info::connection();
+        wmProtocols = internAtom(connection, "WM_PROTOCOLS");
+        wmDeleteWindow = internAtom(connection, "WM_DELETE_WINDOW");
+    }
+    try {
+        m_watcher = std::thread([this] { watch(); });
+    } catch (const std::system_error &) {
+        return;  // no thread to be had: a stuck UI thread keeps the process, as it would have
+    }
+    connect(m_heartbeat, &QTimer::timeout, this, [this] { beat(); });
+    m_heartbeat->start(kBeat);
+    armed = this;
+}
+
+CloseWatch::~CloseWatch()
+{
+    armed = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_over = true;
+    }
+    m_changed.notify_all();
+    if (m_watcher.joinable())
+        m_watcher.join();
+}
+
+void CloseWatch::closeRequested()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_closeRequested = true;
+    }
+    m_changed.notify_all();
+}
+
+void CloseWatch::beat()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_beats;
+}
+
+void CloseWatch::watch()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return m_over || m_closeRequested; });
+        if (m_over)
+            return;
+        m_closeRequested = false;
+        const unsigned long beats = m_beats;
+        if (m_changed.wait_for(lock, m_bound, [this, beats] { return m_over || m_beats != beats; }))
+            continue;
+        // The UI thread is inside something it does not return from, holding whatever it holds:
+        // nothing may run any more but the process's end (see ShutdownBound).
+        std::_Exit(m_exitCode);
+    }
+}
+
+}  // namespace parvex::platform
+
+// The toolkit reads the X connection on a thread of its own through these three; the
+// executable exports them (see app/CMakeLists.txt), so that each event they return is looked
+// at, and passed on untouched.
+extern "C" {
+
+xcb_generic_event_t *xcb_wait_for_event(xcb_connection_t *connection)
+{
+    static auto *const real =
+        parvex::platform::next<xcb_generic_event_t *(xcb_connection_t *)>("xcb_wait_for_event");
+    return parvex::platform::seen(real(connection));
+}
+
+xcb_generic_event_t *xcb_poll_for_event(xcb_connection_t *connection)
+{
+    static auto *const real =
+        parvex::platform::next<xcb_generic_event_t *(xcb_connection_t *)>("xcb_poll_for_event");
+    return parvex::platform::seen(real(connection));
+}
+
+xcb_generic_event_t *xcb_poll_for_queued_event(xcb_connection_t *connection)
+{
+    static auto *const real = parvex::platform::next<xcb_generic_event_t *(xcb_connection_t *)>(
+        "xcb_poll_for_queued_event");
+    return parvex::platform::seen(real(connection));
+}
+
+}

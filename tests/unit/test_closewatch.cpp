@@ -1,0 +1,74 @@
+#include "platform/closewatch.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace parvex::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs the UI thread's event loop for `duration`, as a UI thread at work does.
+void runEventLoopFor(std::chrono::milliseconds duration)
+{
+    QTimer::singleShot(duration, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
+}
+
+int argc = 1;
+char name[] = "test_core";
+char *argv[] = {name, nullptr};
+
+TEST(CloseWatch, EndsTheProcessWhenTheUiThreadDoesNotComeBackAfterAClose)
+{
+    EXPECT_EXIT(
+        {
+            QCoreApplication application(argc, argv);
+            CloseWatch watch(200ms, 7);
+            runEventLoopFor(500ms);
+            watch.closeRequested();
+            std::this_thread::sleep_for(30s);  // held inside a driver: no event loop
+        },
+        testing::ExitedWithCode(7), "");
+}
+
+TEST(CloseWatch, LeavesTheCloseToAUiThreadThatComesBack)
+{
+    const std::pair<const char *, std::chrono::milliseconds> cases[] = {
+        {"the loop goes on", 0ms},
+        {"a moment's wait first", 100ms},
+    };
+    for (const auto &[what, stall] : cases) {
+        SCOPED_TRACE(what);
+        EXPECT_EXIT(
+            {
+                QCoreApplication application(argc, argv);
+                CloseWatch watch(500ms, 7);
+                watch.closeRequested();
+                std::this_thread::sleep_for(stall);
+                runEventLoopFor(1500ms);
+                std::exit(0);
+            },
+            testing::ExitedWithCode(0), "");
+    }
+}
+
+TEST(CloseWatch, WithoutACloseAStuckUiThreadIsLeftAlone)
+{
+    EXPECT_EXIT(
+        {
+            QCoreApplication application(argc, argv);
+            { const CloseWatch watch(100ms, 7); std::this_thread::sleep_for(600ms); }
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace parvex::platform
