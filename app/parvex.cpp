@@ -13,6 +13,7 @@
 #include "platform/singleclient.h"
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 
 namespace parvex {
@@ -65,7 +66,10 @@ int Parvex(int argc, char **argv)
     {
         // A UI thread that a page's frame holds in the GL driver never reads the close: that
         // close is bounded too.
-        const platform::CloseWatch closeWatch(kShutdownBound, 0);
+        const platform::CloseWatch closeWatch(kShutdownBound, 0, [] {
+            const TForm *form = Application->currentForm();
+            return form ? static_cast<std::uintptr_t>(form->internalWinId()) : 0;
+        });
         Application->Run();
     }
 

@@ -34,7 +34,8 @@ xcb_generic_event_t *seen(xcb_generic_event_t *event)
 {
     if (event && isCloseRequest(event))
         if (CloseWatch *watch = armed.load())
-            watch->closeRequested();
+            watch->closeRequested(
+                reinterpret_cast<const xcb_client_message_event_t *>(event)->window);
     return event;
 }
 
@@ -46,8 +47,13 @@ Function *next(const char *name)
 
 }  // namespace
 
-CloseWatch::CloseWatch(std::chrono::milliseconds bound, int exitCode)
-    : m_bound(bound), m_exitCode(exitCode), m_heartbeat(new QTimer(this))
+CloseWatch::CloseWatch(std::chrono::milliseconds bound, int exitCode,
+                       std::function<std::uintptr_t()> endingWindow)
+    : m_bound(bound),
+      m_exitCode(exitCode),
+      m_endingWindow(std::move(endingWindow)),
+      m_window(m_endingWindow()),
+      m_heartbeat(new QTimer(this))
 {
     if (QX11Info::isPlatformX11()) {
         xcb_connection_t *connection = QX11Info::connection();
@@ -76,8 +82,11 @@ CloseWatch::~CloseWatch()
         m_watcher.join();
 }
 
-void CloseWatch::closeRequested()
+void CloseWatch::closeRequested(std::uintptr_t window)
 {
+    // A popup's close, or a dialog's, ends nothing.
+    if (window == 0 || window != m_window)
+        return;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_closeRequested = true;
@@ -87,6 +96,8 @@ void CloseWatch::closeRequested()
 
 void CloseWatch::beat()
 {
+    // Kept current for the moment the UI thread stops beating: the home window, then the game's.
+    m_window = m_endingWindow();
     const std::lock_guard<std::mutex> lock(m_mutex);
     ++m_beats;
 }

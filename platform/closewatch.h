@@ -1,8 +1,11 @@
 #pragma once
 #include <QObject>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -10,7 +13,8 @@ class QTimer;
 
 namespace parvex::platform {
 
-// Ends the process when the window manager closes one of its windows and the UI thread does not
+// Ends the process when the window manager closes the window whose close ends the program (the
+// X window `endingWindow` gives, asked on the UI thread) and the UI thread does not
 // come back to its event loop within `bound`: a page whose frame the GL driver holds (a shader
 // that loops for seconds, on a software rasteriser) keeps the UI thread inside the driver, and
 // the close then waits unread in the toolkit's queue. The close is seen on the toolkit's own
@@ -20,13 +24,14 @@ namespace parvex::platform {
 // the message loop's run.
 class CloseWatch : public QObject {
 public:
-    CloseWatch(std::chrono::milliseconds bound, int exitCode);
+    CloseWatch(std::chrono::milliseconds bound, int exitCode,
+               std::function<std::uintptr_t()> endingWindow);
     ~CloseWatch() override;
     CloseWatch(const CloseWatch &) = delete;
     CloseWatch &operator=(const CloseWatch &) = delete;
 
-    // Called on the X reader thread for each close the window manager sends.
-    void closeRequested();
+    // Called on the X reader thread for each close the window manager sends, with its window.
+    void closeRequested(std::uintptr_t window);
 
 private:
     void watch();
@@ -34,6 +39,8 @@ private:
 
     const std::chrono::milliseconds m_bound;
     const int m_exitCode;
+    const std::function<std::uintptr_t()> m_endingWindow;
+    std::atomic<std::uintptr_t> m_window{0};
     QTimer *m_heartbeat;
     std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -21,6 +21,9 @@ void runEventLoopFor(std::chrono::milliseconds duration)
     QCoreApplication::exec();
 }
 
+constexpr std::uintptr_t kGameWindow = 0x2a00007;
+const auto gameWindow = [] { return kGameWindow; };
+
 int argc = 1;
 char name[] = "test_core";
 char *argv[] = {name, nullptr};
@@ -30,9 +33,9 @@ TEST(CloseWatch, EndsTheProcessWhenTheUiThreadDoesNotComeBackAfterAClose)
     EXPECT_EXIT(
         {
             QCoreApplication application(argc, argv);
-            CloseWatch watch(200ms, 7);
+            CloseWatch watch(200ms, 7, gameWindow);
             runEventLoopFor(500ms);
-            watch.closeRequested();
+            watch.closeRequested(kGameWindow);
             std::this_thread::sleep_for(30s);  // held inside a driver: no event loop
         },
         testing::ExitedWithCode(7), "");
@@ -49,8 +52,8 @@ TEST(CloseWatch, LeavesTheCloseToAUiThreadThatComesBack)
         EXPECT_EXIT(
             {
                 QCoreApplication application(argc, argv);
-                CloseWatch watch(500ms, 7);
-                watch.closeRequested();
+                CloseWatch watch(500ms, 7, gameWindow);
+                watch.closeRequested(kGameWindow);
                 std::this_thread::sleep_for(stall);
                 runEventLoopFor(1500ms);
                 std::exit(0);
@@ -59,12 +62,28 @@ TEST(CloseWatch, LeavesTheCloseToAUiThreadThatComesBack)
     }
 }
 
+TEST(CloseWatch, APopupsCloseEndsNothingWhileTheUiThreadIsStuck)
+{
+    EXPECT_EXIT(
+        {
+            QCoreApplication application(argc, argv);
+            {
+                CloseWatch watch(100ms, 7, gameWindow);
+                watch.closeRequested(kGameWindow + 1);
+                watch.closeRequested(0);
+                std::this_thread::sleep_for(600ms);
+            }
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST(CloseWatch, WithoutACloseAStuckUiThreadIsLeftAlone)
 {
     EXPECT_EXIT(
         {
             QCoreApplication application(argc, argv);
-            { const CloseWatch watch(100ms, 7); std::this_thread::sleep_for(600ms); }
+            { const CloseWatch watch(100ms, 7, gameWindow); std::this_thread::sleep_for(600ms); }
             std::exit(0);
         },
         testing::ExitedWithCode(0), "");
