@@ -137,20 +137,27 @@ class ClockTest(ClientTestCase):
                 self.assertEqual(client.exit_code(), 0)
                 self.assertLess(time.monotonic() - closed, PROMPT_WINDOW)
 
-    def test_a_set_time_that_is_never_answered_holds_the_window_back_briefly(self):
-        self.timedated.restart(SetTimeDelay='never')
-        self.serve()
-        started = time.time()
-        client = self.start_client()
-        login = self.log.wait(LOGIN_PATH, timeout=40)
-        client.wait_home_window(timeout=30)
-        self.assertLess(time.time() - started, 4, 'the home window came late')
-        calls = wait_until(lambda: len(self.timedated.calls()) >= 2 and self.timedated.calls(),
-                           20, 'SetTime and SetTimezone')
-        self.assertEqual([c.method for c in calls], ['SetTime', 'SetTimezone'])
-        zone = [c.wall for c in self.timedated.timeline() if c.method == 'SetTimezone']
-        self.assertLess(zone[0], login.wall, 'the zone came after the login page')
-        self.assertEqual(self.timedated.property('Timezone'), ZONE)
+    def test_a_set_time_answered_late_or_never_holds_the_window_back_briefly(self):
+        for delay in (5, 'never'):
+            with self.subTest(answered_after=delay):
+                self.fresh_world()
+                self.timedated.restart(SetTimeDelay=delay)
+                self.serve()
+                started = time.time()
+                client = self.start_client()
+                login = self.log.wait(LOGIN_PATH, timeout=40)
+                client.wait_home_window(timeout=30)
+                self.assertLess(time.time() - started, 4, 'the home window came late')
+                calls = wait_until(lambda: len(self.timedated.calls()) >= 2 and
+                                   self.timedated.calls(), 20, 'SetTime and SetTimezone')
+                self.assertEqual([c.method for c in calls], ['SetTime', 'SetTimezone'])
+                zone = [c.wall for c in self.timedated.timeline() if c.method == 'SetTimezone']
+                self.assertLess(zone[0], login.wall, 'the zone came after the login page')
+                self.assertEqual(self.timedated.property('Timezone'), ZONE)
+                if delay != 'never':
+                    time.sleep(delay)    # the late answer comes and changes nothing
+                self.assertTrue(client.running())
+                self.assertEqual(len(self.timedated.calls()), 2)
 
     def test_answer_that_cannot_be_read_shows_an_error_box_then_a_blank_home_window(self):
         answers = {
