@@ -17,7 +17,9 @@ namespace {
 // Often enough that a UI thread at work beats many times within the bound.
 constexpr std::chrono::milliseconds kBeat{250};
 
-std::atomic<CloseWatch *> armed{nullptr};
+// The reader thread may meet a close while the watch goes: it reaches the watch under this.
+std::mutex armedMutex;
+CloseWatch *armed = nullptr;
 std::atomic<xcb_atom_t> wmProtocols{XCB_ATOM_NONE};
 std::atomic<xcb_atom_t> wmDeleteWindow{XCB_ATOM_NONE};
 
@@ -32,10 +34,12 @@ bool isCloseRequest(const xcb_generic_event_t *event)
 
 xcb_generic_event_t *seen(xcb_generic_event_t *event)
 {
-    if (event && isCloseRequest(event))
-        if (CloseWatch *watch = armed.load())
-            watch->closeRequested(
+    if (event && isCloseRequest(event)) {
+        const std::lock_guard<std::mutex> lock(armedMutex);
+        if (armed)
+            armed->closeRequested(
                 reinterpret_cast<const xcb_client_message_event_t *>(event)->window);
+    }
     return event;
 }
 
@@ -67,12 +71,17 @@ CloseWatch::CloseWatch(std::chrono::milliseconds bound, int exitCode,
     }
     connect(m_heartbeat, &QTimer::timeout, this, [this] { beat(); });
     m_heartbeat->start(kBeat);
+    const std::lock_guard<std::mutex> lock(armedMutex);
     armed = this;
 }
 
 CloseWatch::~CloseWatch()
 {
-    armed = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(armedMutex);
+        if (armed == this)
+            armed = nullptr;
+    }
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_over = true;
