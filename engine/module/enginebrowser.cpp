@@ -98,6 +98,11 @@ void EngineBrowser::watchClose(WebPage *page)
 
 void EngineBrowser::requestClose()
 {
+    // While the leave-page question is up the player has not answered yet: a close only
+    // points them to it, and asks the page nothing more (asked again, the page would count
+    // as hung once the bound passed, and the question would go unanswered).
+    if (auto *page = qobject_cast<WebPage *>(m_view->page()); page && page->bringQuestionForward())
+        return;
     m_closing = true;
     m_closeBound.start();
     m_view->triggerPageAction(QWebEnginePage::RequestClose);

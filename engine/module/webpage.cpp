@@ -3,6 +3,7 @@
 #include "engine/api/popupdisposition.h"
 #include "engine/module/dialogguard.h"
 #include "engine/module/enginecontext.h"
+#include "engine/module/origintitle.h"
 #include "engine/module/pagerequests.h"
 #include "engine/module/useractivation.h"
 
@@ -72,6 +73,17 @@ WebPage::WebPage(QWebEngineProfile *profile, Browser *browser, BrowserClient *cl
         m_dialogs = new DialogGuard(view, browser, client);
     }
     new PageRequests(this, browser, client, activation);
+    // A new document is a new page to the player: its dialogs count afresh.
+    connect(this, &QWebEnginePage::loadStarted, this, [this] { m_dialogRun.navigated(); });
+}
+
+bool WebPage::bringQuestionForward()
+{
+    if (!m_question)
+        return false;
+    m_question->raise();
+    m_question->activateWindow();
+    return true;
 }
 
 WebPage::DialogAnswer WebPage::askClient(const QUrl &securityOrigin, DialogType type,
@@ -86,37 +98,75 @@ WebPage::DialogAnswer WebPage::askClient(const QUrl &securityOrigin, DialogType 
     return answer;
 }
 
+std::optional<WebPage::Shown> WebPage::showPageDialog(const QUrl &securityOrigin,
+                                                     DialogType type, const QString &msg,
+                                                     const QString &defaultValue)
+{
+    if (m_dialogRun.stopped())
+        return Shown{};
+    const bool offersStop = m_dialogRun.show();
+    const auto shown =
+        showDialog({type, dialogTitle(securityOrigin), msg, defaultValue, offersStop}, false);
+    if (shown && shown->stopChosen)
+        m_dialogRun.stop();
+    return shown;
+}
+
+std::optional<WebPage::Shown> WebPage::showDialog(const PageDialog::Content &content,
+                                                  bool isQuestion)
+{
+    // The client's own dialog, not one of the engine's windows.
+    const DialogGuard::Exemption exemption(m_dialogs);
+    QPointer<PageDialog> dialog = new PageDialog(content, view());
+    if (isQuestion)
+        m_question = dialog.data();
+    const int result = dialog->exec();
+    if (!dialog)
+        return std::nullopt;
+    Shown shown{result == QDialog::Accepted, dialog->value(), dialog->stopChosen()};
+    delete dialog.data();
+    return shown;
+}
+
 void WebPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
 {
     const DialogAnswer answer = askClient(securityOrigin, DialogType::Alert, msg, QString());
     if (!answer.takenOver && !answer.suppressed)
-        QWebEnginePage::javaScriptAlert(securityOrigin, msg);
+        showPageDialog(securityOrigin, DialogType::Alert, msg, QString());
 }
 
 bool WebPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
 {
     if (isLeavePageQuestion(msg)) {
-        const DialogGuard::Exemption exemption(m_dialogs);
         emit leavePageAsked();
-        const bool leave =
-            QWebEnginePage::javaScriptConfirm(securityOrigin, LeavePageQuestion::words());
-        emit leavePageAnswered(leave);
-        return leave;
+        const auto shown = showDialog({DialogType::Confirm, dialogTitle(securityOrigin),
+                                       LeavePageQuestion::words(), QString(), false},
+                                      true);
+        if (!shown)
+            return false;
+        emit leavePageAnswered(shown->accepted);
+        return shown->accepted;
     }
     const DialogAnswer answer = askClient(securityOrigin, DialogType::Confirm, msg, QString());
-    if (!answer.takenOver && !answer.suppressed)
-        return QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
-    // A dialog taken over counts as dismissed, so the script goes on.
-    return false;
+    if (answer.takenOver || answer.suppressed)
+        // A dialog taken over counts as dismissed, so the script goes on.
+        return false;
+    const auto shown = showPageDialog(securityOrigin, DialogType::Confirm, msg, QString());
+    return shown && shown->accepted;
 }
 
 bool WebPage::javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,
                                const QString &defaultValue, QString *result)
 {
     const DialogAnswer answer = askClient(securityOrigin, DialogType::Prompt, msg, defaultValue);
-    if (!answer.takenOver && !answer.suppressed)
-        return QWebEnginePage::javaScriptPrompt(securityOrigin, msg, defaultValue, result);
-    return false;
+    if (answer.takenOver || answer.suppressed)
+        return false;
+    const auto shown = showPageDialog(securityOrigin, DialogType::Prompt, msg, defaultValue);
+    if (!shown || !shown->accepted)
+        return false;
+    if (result)
+        *result = shown->value;
+    return true;
 }
 
 void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int,
@@ -160,7 +210,14 @@ QWebEnginePage *WebPage::openPopup()
     auto *page = new WebPage(profile(), nullptr, nullptr, popup);
     popup->setPage(page);
     connect(page, &QWebEnginePage::windowCloseRequested, popup, &QWidget::close);
-    connect(page, &QWebEnginePage::titleChanged, popup, &QWidget::setWindowTitle);
+    // Its origin first, which the page cannot change: a popup could pass for any site by its
+    // title alone.
+    const auto showOrigin = [popup, page] {
+        popup->setWindowTitle(popupTitle(page->url(), page->title()));
+    };
+    connect(page, &QWebEnginePage::titleChanged, popup, showOrigin);
+    connect(page, &QWebEnginePage::urlChanged, popup, showOrigin);
+    showOrigin();
     connect(page, &QWebEnginePage::geometryChangeRequested, popup,
             [popup](const QRect &frame) { placePopup(popup, frame); });
     EngineContext::instance()->adoptPopup(popup);
