@@ -1,8 +1,18 @@
 #include "engine/module/pagedialog.h"
 
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 
 namespace parvex::engine {
+
+namespace {
+// The message's width, as a browser's dialog keeps it, and the share of the screen's height it
+// may take before it scrolls: a page's text can be long (up to 10,240 characters), and the
+// buttons and the stop box must stay on the screen whatever it says.
+constexpr int kMessageWidth = 420;
+constexpr double kMessageScreenShare = 0.5;
+}  // namespace
 
 PageDialog::PageDialog(const Content &content, QWidget *parent)
     : QDialog(parent), m_offersStop(content.offersStop)
@@ -10,6 +20,7 @@ PageDialog::PageDialog(const Content &content, QWidget *parent)
     ui.setupUi(this);
     setWindowTitle(content.title);
     ui.message->setText(content.text);
+    fitMessage();
     ui.answer->setVisible(content.type == DialogType::Prompt);
     ui.answer->setText(content.defaultValue);
     ui.stopDialogs->setVisible(content.offersStop);
@@ -21,6 +32,16 @@ PageDialog::PageDialog(const Content &content, QWidget *parent)
         ui.answer->setFocus();
     else
         ui.buttons->button(QDialogButtonBox::Ok)->setFocus();
+}
+
+void PageDialog::fitMessage()
+{
+    const QScreen *onScreen = parentWidget() ? parentWidget()->screen() : screen();
+    const int most = int(onScreen->availableGeometry().height() * kMessageScreenShare);
+    const int needed = ui.message->heightForWidth(kMessageWidth);
+    const int scrollBar = needed > most ? ui.messageArea->verticalScrollBar()->sizeHint().width()
+                                        : 0;
+    ui.messageArea->setFixedSize(kMessageWidth + scrollBar, qMin(needed, most));
 }
 
 QString PageDialog::value() const

@@ -27,6 +27,8 @@ public:
     bool stopChosen() const;
 
 private:
+    void fitMessage();
+
     Ui::PageDialog ui;
     bool m_offersStop;
 };

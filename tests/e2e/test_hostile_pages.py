@@ -281,7 +281,8 @@ class CarelessPagesTest(ClientTestCase):
 
     def test_a_frames_dialogs_name_its_origin_and_the_player_can_stop_them(self):
         # The game's own alert comes first; then an advertisement in a frame raises alert after
-        # alert, and, once stopped, a confirm and a prompt.
+        # alert, each with a text as long as the engine passes, and, once stopped, a confirm
+        # and a prompt.
         game = page(title='Game', body=f'<iframe src="https://{OTHER_HOST}/advert"></iframe>',
                     script="""
         addEventListener('load', function () {
@@ -291,7 +292,7 @@ class CarelessPagesTest(ClientTestCase):
         advert = page(script="""
         addEventListener('message', function () {
           var alerts = 0;
-          for (var i = 0; i < 30; i++) { alert('advert ' + i); alerts++; }
+          for (var i = 0; i < 30; i++) { alert('advert ' + i + new Array(4000).join(' spam')); alerts++; }
           beacon('advert-done', {alerts: alerts, confirmed: confirm('more?'),
                                  prompted: prompt('name?', 'x')});
         });""")
@@ -312,11 +313,15 @@ class CarelessPagesTest(ClientTestCase):
             dialog, title = next_dialog()
             self.assertIn(origin, title, 'the dialog does not name the origin that raised it')
             self.assertNotIn({PORTAL_HOST: OTHER_HOST, OTHER_HOST: PORTAL_HOST}[origin], title)
+            x, y, width, height = self.display.geometry(dialog).outer
+            self.assertTrue(x >= 0 and y >= 0 and x + width <= SCREEN[0] and
+                            y + height <= SCREEN[1], f'a long text took the dialog to {x, y, width, height}')
             if len(known) < 4:
                 self.display.key(dialog, 'Return')
                 client.wait_gone(dialog)
         # The third dialog: the player ticks "prevent further dialogs" and dismisses it.
         self.display.key(dialog, 'alt+p')
+        time.sleep(0.3)    # a mnemonic clicks the box in a short animation
         self.display.key(dialog, 'Return')
         done = self.log.beacon('advert-done', timeout=10)
         self.assertEqual(done.data, {'alerts': 30, 'confirmed': False, 'prompted': None})
