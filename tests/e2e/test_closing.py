@@ -2,7 +2,8 @@
 """Closing ends the program whatever its pages do: a game page (or a frame of another origin in
 it) that spins, one that hangs in a synchronous request once hidden, one whose alert, file chooser
 or colour picker is up, or a login page that spins, all end with exit code 0 within a few seconds of the close; a game that
-guards against being left asks first, and "stay" keeps it running."""
+guards against being left asks first, and "stay" keeps it running; a close while that question
+is up, or the one a reload raised, only brings it forward and waits for the player's answer."""
 
 import time
 

@@ -4,7 +4,8 @@ gets the engine's own leave-page question, in either window, and a page that imi
 nothing; once the game window is up, the hidden home page can no longer end the game or open
 another one, and its scripts stop. A careless or hostile page opens no windows by itself, costs
 no memory for the windows it was refused, writes nothing into the log and cannot show a data:
-page under the game's caption."""
+page under the game's caption; its dialogs name the frame that raised them and can be stopped,
+and its windows show their origin in their titles."""
 
 import os
 import time
