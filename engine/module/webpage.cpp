@@ -4,6 +4,7 @@
 #include "engine/module/dialogguard.h"
 #include "engine/module/enginecontext.h"
 #include "engine/module/pagerequests.h"
+#include "engine/module/urlpolicy.h"
 #include "engine/module/useractivation.h"
 
 #include <QGuiApplication>
@@ -171,9 +172,7 @@ QWebEnginePage *WebPage::openPopup()
 
 bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
-    // A data: page under the window's caption could pass for any site: browsers refuse them
-    // in the top frame.
-    if (isMainFrame && url.scheme() == QLatin1String("data"))
+    if (!mayLoad(url, isMainFrame ? Load::TopFrame : Load::Frame))
         return false;
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
