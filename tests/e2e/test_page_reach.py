@@ -7,8 +7,8 @@ that tries stays where it is."""
 import time
 
 import harness
-from harness import (HOME_TITLE, LOGIN_PATH, PAGE_COLOUR, ClientTestCase, first_within, js,
-                     page, wait_until)
+from harness import (HOME_TITLE, LOGIN_PATH, PAGE_COLOUR, ClientTestCase, Response, js, page,
+                     wait_until)
 from harness.isolation import PORTAL_ADDRESS, PORTAL_HOST
 from harness.web import HttpServer
 
@@ -18,12 +18,13 @@ GAME_BROWSER_OFFSET = (0, -8)    # the game page starts 8 pixels above the clien
 ICON = 'qrc:/parvex/icon/256.png'
 PLAIN_PAGE = f'http://{PORTAL_HOST}/Parv/plain'
 PLAIN_POPUP = f'http://{PORTAL_HOST}/Parv/plain-popup'
+REDIRECT_PATH = '/Parv/to-plain'
 SPOT = {'x': 600, 'y': 400}      # a point of the page clear of its targets
 
 
 def leaving_page(target, load_it=True):
     """A page with a link to `target` that goes there by script on the key 'n', opens it in a
-    window of its own on 'w', reports four times a second that it is still the one shown, and
+    window of its own on 'w', goes to a redirect to plain HTTP on 'r', reports four times a second that it is still the one shown, and
     (with `load_it`) reports what an image and a fetch of `target` gave."""
     return page(title='Leaving', body=f"""
     <a id="link" class="target" style="left:40px;top:60px" href={js(target)}>link</a>""",
@@ -32,6 +33,7 @@ def leaving_page(target, load_it=True):
     document.addEventListener('keydown', function (e) {{
       beacon('key', {{key: e.key}});
       if (e.key == 'n') location.href = target;
+      if (e.key == 'r') location.href = {js(REDIRECT_PATH)};
       if (e.key == 'w') window.open(target);
     }});
     setInterval(function () {{ beacon('alive'); }}, 250);
@@ -137,8 +139,10 @@ class PageReachTest(ClientTestCase):
                     plain.stop()
 
     def check_stays_on_https(self, where):
+        to_plain = Response('', status=302, headers=[('Location', PLAIN_PAGE)])
         client, window, offset = self.open_window(
-            where, lambda path: {path: leaving_page(PLAIN_PAGE, load_it=False)})
+            where, lambda path: {path: leaving_page(PLAIN_PAGE, load_it=False),
+                                 REDIRECT_PATH: to_plain})
         title = HOME_TITLE if where == 'home window' else GAME_TITLE
         layout = self.log.beacon('layout', timeout=60)
         load = layout.query['load']
@@ -148,6 +152,10 @@ class PageReachTest(ClientTestCase):
         self.assert_page_stays(client, window, offset, load, title)
 
         self.display.click(*self.page_point(window, layout.data['link'], offset))
+        self.assert_page_stays(client, window, offset, load, title)
+
+        self.display.key(window.id, 'r')
+        self.log.wait(REDIRECT_PATH)
         self.assert_page_stays(client, window, offset, load, title)
         self.assertEqual([str(r) for r in self.log.matching(prefix='/Parv/plain')], [])
         client.close(window)
