@@ -1,21 +1,13 @@
 #include "engine/module/popupplacement.h"
 
+#include "engine/module/screenfit.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
 namespace parvex::engine {
-
-QRect fittedInto(const QRect &requested, const QRect &available)
-{
-    QRect fitted(requested.topLeft(), requested.size().boundedTo(available.size()));
-    const QPoint last = available.bottomRight() - QPoint(fitted.width(), fitted.height()) +
-                        QPoint(1, 1);
-    fitted.moveTo(qBound(available.left(), fitted.left(), last.x()),
-                  qBound(available.top(), fitted.top(), last.y()));
-    return fitted;
-}
 
 PopupPlacement::PopupPlacement(QWidget *popup) : QObject(popup), m_popup(popup)
 {
@@ -52,6 +44,9 @@ void PopupPlacement::refitForFrame()
     // The window manager tells the frame only once it has taken the window on, which on a busy
     // machine comes well after the page's request was met.
     if (frame() == m_fittedFrame)
+        return;
+    // A window the player maximised has the frame the window manager gives it then.
+    if (m_popup->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
     if (m_requested) {
         fit(*m_requested);

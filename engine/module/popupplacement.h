@@ -34,7 +34,4 @@ private:
     QMargins m_fittedFrame;
 };
 
-// A window's outer bounds placed and sized to lie within the available area of a screen.
-QRect fittedInto(const QRect &requested, const QRect &available);
-
 }  // namespace parvex::engine
