@@ -123,8 +123,23 @@ class PageReachTest(ClientTestCase):
                 self.assert_page_stays(client, window, offset, load, title)
                 got = self.log.beacon('subresources').data
                 self.assertEqual(got, {'image': {'loaded': False}, 'fetch': {'loaded': False}})
+                if where == 'game window':
+                    self.check_popup_shows_no_icon(window)
                 client.close(window)
                 self.assertEqual(client.exit_code(), 0)
+
+    def check_popup_shows_no_icon(self, window):
+        """A window the page opens on the icon stays blank: the engine's own white page."""
+        known = {w.id for w in self.display.windows()}
+        self.display.key(window.id, 'w')
+        popup = wait_until(lambda: [w for w in self.display.windows() if w.id not in known], 20,
+                           'the popup window')[0]
+        time.sleep(1.5)     # time for the icon to show, where it would
+        geometry = self.display.geometry(popup.id)
+        for dx, dy in ((0, 0), (-60, -60), (60, 60)):
+            point = (geometry.x + geometry.width // 2 + dx, geometry.y + geometry.height // 2 + dy)
+            self.assertEqual(self.display.pixel(*point), (255, 255, 255),
+                             f'the popup shows something at {point}')
 
     def test_no_top_frame_leaves_https_for_plain_http(self):
         for where in ('home window', 'game window'):
