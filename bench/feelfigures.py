@@ -1,0 +1,58 @@
+"""From what the screen probe and the feel page stamped in one run of a peer to that run's
+figures: the latency of its presses with their three shares, and the pacing of its frames.
+
+The probe stamps in nanoseconds of the real-time clock, the page in milliseconds of the same
+clock (performance.timeOrigin + performance.now()); every figure here is in milliseconds."""
+
+import statistics
+
+from report import percentile
+
+LONG_FRAME = 2.0    # a frame over twice the median frame time is a long one
+
+
+def latency(presses, records):
+    """`presses`: (pressed, seen) in ns for each press, seen None where the screen did not
+    change; `records`: the page's record of each press, in the same order ({'handler',
+    'frame'} and for some scenes 'raf'). The median and p95 of press → screen, and the
+    median of each share: press → handler, handler → frame drawn, frame drawn → screen.
+    Presses the screen or the page missed are counted in `missed`; None when none counts."""
+    totals, handler, frame, screen = [], [], [], []
+    missed = abs(len(presses) - len(records))
+    for (pressed, seen), record in zip(presses, records):
+        if seen is None or record.get('frame') is None:
+            missed += 1
+            continue
+        pressed_ms, seen_ms = pressed / 1e6, seen / 1e6
+        totals.append(seen_ms - pressed_ms)
+        handler.append(record['handler'] - pressed_ms)
+        frame.append(record['frame'] - record['handler'])
+        screen.append(seen_ms - record['frame'])
+    if not totals:
+        return None
+    return {'median': statistics.median(totals), 'p95': percentile(totals, 0.95),
+            'handler': statistics.median(handler), 'frame': statistics.median(frame),
+            'screen': statistics.median(screen), 'counted': len(totals), 'missed': missed}
+
+
+def pacing(stamps, screen_changes, window, cpu_seconds=None):
+    """`stamps`: the page's animation-frame stamps in ms; `screen_changes`: in ns, each time
+    the marker the page toggles every frame changed on the screen, watched over `window`
+    (from, to) in ms, which lies within the stamps; `cpu_seconds`: the process tree's CPU time
+    over that window. Frame time p50, p95 and p99, long frames per 1000 and frames per second,
+    over all stamps; over the window, the share of page frames that reached the screen (%) and
+    the CPU time per frame (ms)."""
+    if len(stamps) < 3:
+        return None
+    times = [later - earlier for earlier, later in zip(stamps, stamps[1:])]
+    median = statistics.median(times)
+    figures = {'p50': median, 'p95': percentile(times, 0.95), 'p99': percentile(times, 0.99),
+               'long': sum(1 for t in times if t > LONG_FRAME * median) * 1000 / len(times),
+               'fps': len(times) * 1000 / (stamps[-1] - stamps[0])}
+    frames = sum(1 for s in stamps if window[0] <= s < window[1])
+    if frames:
+        shown = sum(1 for change in screen_changes if window[0] <= change / 1e6 < window[1])
+        figures['screen'] = shown * 100 / frames
+        if cpu_seconds is not None:
+            figures['cpu'] = cpu_seconds * 1000 / frames
+    return figures
