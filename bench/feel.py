@@ -17,8 +17,9 @@ MIN_VIEW = (400, 300)        # the least a peer's viewport can be and still be t
 
 
 class FeelRun:
-    def __init__(self, log, probe, busy_loop, presses, say):
+    def __init__(self, log, probe, busy_loop, presses, say, trace_file=None):
         self.log = log
+        self.trace_file = trace_file
         self.probe = probe
         self.busy_loop = busy_loop
         self.presses = presses
@@ -55,6 +56,11 @@ class FeelRun:
                                     f'lat_{scene}_screen': shares['screen']})
                     if shares['missed']:
                         self.say(f'    {scene}: {shares["missed"]} presses not seen')
+                if scene == 'keydown' and self.trace_file:
+                    way = feelfigures.frame_way(presses, records,
+                                                measure.trace_entries(self.trace_file))
+                    figures.update({f'trace_{step}': value
+                                    for step, value in (way or {}).items()})
             figures.update(self._pacing(process, marker))
         finally:
             if busy:

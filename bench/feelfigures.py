@@ -56,3 +56,37 @@ def pacing(stamps, screen_changes, window, cpu_seconds=None):
         if cpu_seconds is not None:
             figures['cpu'] = cpu_seconds * 1000 / frames
     return figures
+
+
+# The steps of a frame's way that bench/frametrace stamps, by its kinds.
+UPDATE, SYNC, RENDER_START, RENDER_END, FLUSH, PUT, SWAP = range(1, 8)
+WAY = ('ready', 'sync', 'render', 'flush', 'put', 'screen')
+
+
+def frame_way(presses, records, entries):
+    """For the presses of a page that is still between presses: the median time of each step
+    of the frame that shows a press, from the trace's `entries` ((ns, kind), in order):
+    handler → the engine's frame ready (its first update after the handler), → the scene
+    graph's sync, → its render done, → the backing store's flush, → the X put (or the swap
+    where OpenGL draws the window), → the screen. None when no press can be followed."""
+    steps = {name: [] for name in WAY}
+    for (_, seen), record in zip(presses, records):
+        if seen is None:
+            continue
+        at = record['handler'] * 1e6
+        way = []
+        for kinds in ((UPDATE,), (SYNC,), (RENDER_END,), (FLUSH,), (PUT, SWAP)):
+            at = next((t for t, kind in entries if kind in kinds and t >= at), None)
+            if at is None:
+                break
+            way.append(at)
+        if len(way) < 5 or seen < way[-1]:
+            continue
+        way.append(seen)
+        previous = record['handler'] * 1e6
+        for name, t in zip(WAY, way):
+            steps[name].append((t - previous) / 1e6)
+            previous = t
+    if not steps['screen']:
+        return None
+    return {name: statistics.median(values) for name, values in steps.items()}

@@ -94,6 +94,18 @@ METRICS += tuple(m for scene, what in LATENCY_SCENES for m in _latency_metrics(s
            targets=((CHROMIUM_USER, 1.0), (BEST_FLOOR, 1.0)), at_least=True),
 )
 
+# A frame's way inside the Qt peers, stamped by bench/frametrace (`bench/run --trace`), on the
+# page that flips in its keydown handler.
+_WAY = 'traced way of the keydown flip'
+METRICS += (
+    Metric('trace_ready', f"{_WAY}: handler → engine's frame ready (view update)", 'ms', 1),
+    Metric('trace_sync', f'{_WAY}: → scene-graph sync', 'ms', 1),
+    Metric('trace_render', f'{_WAY}: → scene-graph render done', 'ms', 1),
+    Metric('trace_flush', f'{_WAY}: → backing-store flush', 'ms', 1),
+    Metric('trace_put', f'{_WAY}: → X put (or GLX swap)', 'ms', 1),
+    Metric('trace_screen', f'{_WAY}: → screen', 'ms', 1),
+)
+
 
 def percentile(values, share):
     """The value below which `share` (0 to 1) of the values lie, interpolating between the two

@@ -234,6 +234,36 @@ class FeelFiguresTest(unittest.TestCase):
         self.assertIsNone(feelfigures.pacing([0.0, 16.7], [], (0, 17)))
 
 
+class FrameWayTest(unittest.TestCase):
+    U, S, R0, R1, F, P, G = range(1, 8)
+
+    def test_each_step_from_the_first_stamp_after_the_one_before(self):
+        ms = 1_000_000
+        U, S, R0, R1, F, P, G = self.U, self.S, self.R0, self.R1, self.F, self.P, self.G
+        entries = [(5 * ms, U),                                  # an update before the press
+                   (12 * ms, U), (13 * ms, U), (17 * ms, S), (18 * ms, R0), (19 * ms, R1),
+                   (20 * ms, F), (21 * ms, P), (22 * ms, P),
+                   (112 * ms, U), (118 * ms, S), (120 * ms, R1), (120 * ms, F), (123 * ms, G)]
+        presses = [(9 * ms, 30 * ms), (109 * ms, 126 * ms)]
+        records = [{'handler': 10.0, 'frame': 11.0}, {'handler': 110.0, 'frame': 111.0}]
+        way = feelfigures.frame_way(presses, records, entries)
+        # first press: 2, 5, 2, 1, 1, 9; second: 2, 6, 2, 0, 3 (the swap), 3
+        expected = {'ready': 2, 'sync': 5.5, 'render': 2, 'flush': 0.5, 'put': 2, 'screen': 6}
+        for step, value in expected.items():
+            self.assertAlmostEqual(way[step], value, msg=step)
+
+    def test_a_way_that_breaks_off_is_left_out(self):
+        ms = 1_000_000
+        entries = [(12 * ms, self.U), (17 * ms, self.S)]        # never rendered
+        self.assertIsNone(feelfigures.frame_way([(9 * ms, 30 * ms)],
+                                                [{'handler': 10.0, 'frame': 11.0}], entries))
+        # a put after the screen changed is not this press's
+        entries = [(12 * ms, self.U), (13 * ms, self.S), (14 * ms, self.R1), (15 * ms, self.F),
+                   (40 * ms, self.P)]
+        self.assertIsNone(feelfigures.frame_way([(9 * ms, 30 * ms)],
+                                                [{'handler': 10.0, 'frame': 11.0}], entries))
+
+
 class TableTest(unittest.TestCase):
 
     def test_rows_columns_and_missing_figures(self):
