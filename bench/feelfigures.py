@@ -68,25 +68,40 @@ def frame_way(presses, records, entries):
     of the frame that shows a press, from the trace's `entries` ((ns, kind), in order):
     handler → the engine's frame ready (its first update after the handler), → the scene
     graph's sync, → its render done, → the backing store's flush, → the X put (or the swap
-    where OpenGL draws the window), → the screen. None when no press can be followed."""
+    where OpenGL draws the window), → the screen. A window drawn with OpenGL composes without
+    the flush that can be caught: its put counts from the render, and it has no flush step.
+    None when no press can be followed."""
     steps = {name: [] for name in WAY}
     for (_, seen), record in zip(presses, records):
-        if seen is None:
+        way = _way(record['handler'] * 1e6, seen, entries) if seen is not None else None
+        if way is None:
             continue
-        at = record['handler'] * 1e6
-        way = []
-        for kinds in ((UPDATE,), (SYNC,), (RENDER_END,), (FLUSH,), (PUT, SWAP)):
-            at = next((t for t, kind in entries if kind in kinds and t >= at), None)
-            if at is None:
-                break
-            way.append(at)
-        if len(way) < 5 or seen < way[-1]:
-            continue
-        way.append(seen)
         previous = record['handler'] * 1e6
-        for name, t in zip(WAY, way):
-            steps[name].append((t - previous) / 1e6)
-            previous = t
+        for name in WAY:
+            if way.get(name) is not None:
+                steps[name].append((way[name] - previous) / 1e6)
+                previous = way[name]
     if not steps['screen']:
         return None
-    return {name: statistics.median(values) for name, values in steps.items()}
+    return {name: statistics.median(values) for name, values in steps.items() if values}
+
+
+def _way(handler, seen, entries):
+    """The moments of one press's steps, or None where its way breaks off before the screen."""
+    def first(kinds, after):
+        return next((t for t, kind in entries if kind in kinds and t >= after), None)
+    ready = first((UPDATE,), handler)
+    sync = first((SYNC,), ready) if ready is not None else None
+    rendered = first((RENDER_END,), sync) if sync is not None else None
+    if rendered is None:
+        return None
+    flush = first((FLUSH,), rendered)
+    put = first((PUT, SWAP), rendered)
+    if flush is not None and put is not None and flush <= put:
+        put = first((PUT, SWAP), flush)
+    else:
+        flush = None
+    if put is None or put > seen:
+        return None
+    return {'ready': ready, 'sync': sync, 'render': rendered, 'flush': flush, 'put': put,
+            'screen': seen}

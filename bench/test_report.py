@@ -252,6 +252,14 @@ class FrameWayTest(unittest.TestCase):
         for step, value in expected.items():
             self.assertAlmostEqual(way[step], value, msg=step)
 
+    def test_a_window_drawn_with_opengl_has_no_flush(self):
+        ms = 1_000_000
+        entries = [(12 * ms, self.U), (17 * ms, self.S), (18 * ms, self.R0), (20 * ms, self.R1),
+                   (24 * ms, self.G)]
+        way = feelfigures.frame_way([(9 * ms, 30 * ms)], [{'handler': 10.0, 'frame': 11.0}],
+                                    entries)
+        self.assertEqual(way, {'ready': 2, 'sync': 5, 'render': 3, 'put': 4, 'screen': 6})
+
     def test_a_way_that_breaks_off_is_left_out(self):
         ms = 1_000_000
         entries = [(12 * ms, self.U), (17 * ms, self.S)]        # never rendered

@@ -30,6 +30,7 @@ namespace {
 enum Kind : std::uint64_t { Update = 1, Sync, RenderStart, RenderEnd, Flush, Put, Swap };
 
 constexpr std::uint64_t Capacity = 1 << 16;
+constexpr const char *QtQuick = "libQt5Quick.so.5";
 
 struct Entry {
     std::uint64_t nanoseconds;
@@ -71,17 +72,27 @@ void stamp(Kind kind)
                                      kind};
 }
 
+// The library's own definition. Where the program does not link the library itself but loads it
+// later (the client's engine module brings Qt Quick and the X platform plugin), it is not among
+// those searched after this one, and is asked by its name, loaded by the time of the first call.
 template<typename Function>
-Function real(const char *symbol)
+Function real(const char *library, const char *symbol)
 {
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, symbol));
+    void *found = dlsym(RTLD_NEXT, symbol);
+    if (!found)
+        if (void *handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD))
+            found = dlsym(handle, symbol);
+    if (!found)
+        std::abort();
+    return reinterpret_cast<Function>(found);
 }
 
 }  // namespace
 
 void QQuickItem::update()
 {
-    static const auto original = real<void (*)(QQuickItem *)>("_ZN10QQuickItem6updateEv");
+    static const auto original =
+        real<void (*)(QQuickItem *)>(QtQuick, "_ZN10QQuickItem6updateEv");
     stamp(Update);
     original(this);
 }
@@ -89,7 +100,7 @@ void QQuickItem::update()
 bool QQuickRenderControl::sync()
 {
     static const auto original =
-        real<bool (*)(QQuickRenderControl *)>("_ZN19QQuickRenderControl4syncEv");
+        real<bool (*)(QQuickRenderControl *)>(QtQuick, "_ZN19QQuickRenderControl4syncEv");
     stamp(Sync);
     return original(this);
 }
@@ -97,7 +108,8 @@ bool QQuickRenderControl::sync()
 void QQuickRenderControl::render()
 {
     static const auto original =
-        real<void (*)(QQuickRenderControl *)>("_ZN19QQuickRenderControl6renderEv");
+        real<void (*)(QQuickRenderControl *)>(QtQuick,
+                                              "_ZN19QQuickRenderControl6renderEv");
     stamp(RenderStart);
     original(this);
     stamp(RenderEnd);
@@ -107,7 +119,7 @@ void QBackingStore::flush(const QRegion &region, QWindow *window, const QPoint &
 {
     static const auto original =
         real<void (*)(QBackingStore *, const QRegion &, QWindow *, const QPoint &)>(
-            "_ZN13QBackingStore5flushERK7QRegionP7QWindowRK6QPoint");
+            "libQt5Gui.so.5", "_ZN13QBackingStore5flushERK7QRegionP7QWindowRK6QPoint");
     stamp(Flush);
     original(this, region, window, offset);
 }
@@ -126,7 +138,7 @@ xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t *connection, xcb_drawable_t
                                            uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
                                            uint16_t, int16_t, int16_t, uint8_t, uint8_t, uint8_t,
                                            uint32_t, uint32_t);
-    static const auto original = real<PutImage>("xcb_shm_put_image");
+    static const auto original = real<PutImage>("libxcb-shm.so.0", "xcb_shm_put_image");
     stamp(Put);
     return original(connection, drawable, gc, totalWidth, totalHeight, sourceX, sourceY,
                     sourceWidth, sourceHeight, destinationX, destinationY, depth, format,
@@ -135,7 +147,8 @@ xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t *connection, xcb_drawable_t
 
 void glXSwapBuffers(void *display, unsigned long drawable)
 {
-    static const auto original = real<void (*)(void *, unsigned long)>("glXSwapBuffers");
+    static const auto original =
+        real<void (*)(void *, unsigned long)>("libGLX.so.0", "glXSwapBuffers");
     stamp(Swap);
     original(display, drawable);
 }
