@@ -40,7 +40,9 @@ def login_page():
     """The client's login page for these rows: it raises the page command at once, so that the
     client opens its game window on the feel page."""
     return page(title='Parvex bench portal', script=f"""
-addEventListener('load', function () {{ setTimeout(function () {{ alert({COMMAND!r}); }}, 100); }});
+addEventListener('load', function () {{
+  setTimeout(function () {{ alert({COMMAND!r}); }}, 100);
+}});
 """)
 
 
@@ -114,7 +116,10 @@ function phaserGame(scene) {{
 function startPacing() {{
   looping = false;
   canvas.style.display = 'none';
-  if (typeof Phaser === 'undefined') {{ beacon('feel', {{scene: 'pacing', stamps: null}}); return; }}
+  if (typeof Phaser === 'undefined') {{
+    beacon('feel', {{scene: 'pacing', stamps: null}});
+    return;
+  }}
   var circles = [];
   game = phaserGame({{
     create: function () {{
@@ -159,7 +164,10 @@ function move(things, delta) {{
 function startSprites() {{
   marker.style.display = 'none';
   if (game) {{ game.destroy(true); game = null; }}
-  if (typeof Phaser === 'undefined') {{ beacon('feel', {{scene: 'sprites', sprites: null}}); return; }}
+  if (typeof Phaser === 'undefined') {{
+    beacon('feel', {{scene: 'sprites', sprites: null}});
+    return;
+  }}
   var sprites = [], steps = [], good = 0, bad = null, count = {SPRITES_FIRST}, scene = null;
   function grow() {{
     while (sprites.length < count) {{

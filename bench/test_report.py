@@ -161,7 +161,8 @@ class RoundRatioTest(unittest.TestCase):
             ('lat_canvas_screen', {CLIENT: [8.3], CHROMIUM_USER: [2.9]},
              ['≤ 1 × chromium-user: 2.86 × MISSED']),
             ('lat_keydown_handler', {CLIENT: [1.8], CHROMIUM_USER: [2.9]}, []),
-            ('pace_long', {CLIENT: [0], CHROMIUM_USER: [0]}, ['≤ 1 × chromium-user: 1.00 × met']),
+            ('pace_long', {CLIENT: [0], CHROMIUM_USER: [0]},
+             ['≤ 1 × chromium-user: 1.00 × met']),
             ('pace_long', {CLIENT: [12], CHROMIUM_USER: [0]},
              ['≤ 1 × chromium-user: inf × MISSED']),
             ('pace_cpu', {CLIENT: [4.4], CHROMIUM_USER: [4.5]},
@@ -298,8 +299,8 @@ class TableTest(unittest.TestCase):
                                          'client / chromium-user', 'client / best floor',
                                          'targets'])
         row = cells[2]
-        self.assertEqual(row[2:6], ['13.0 (12.0–14.0)', '26.0 (24.0–28.0)', '11.0 (10.0–12.0)',
-                                    '6.5 (6.0–7.0)'])
+        self.assertEqual(row[2:6], ['13.0 (12.0–14.0)', '26.0 (24.0–28.0)',
+                                    '11.0 (10.0–12.0)', '6.5 (6.0–7.0)'])
         # within rounds: 12/24 and 14/28; 12/12 and 14/10; 12/6 and 14/7
         self.assertEqual(row[6:10], ['0.50', '1.20', '2.00', '1.20'])
 
