@@ -21,6 +21,7 @@ from harness import (HOME_TITLE, LOGIN_PATH, TIME_PATH, ClientTestCase, page, st
 
 GAME_PATH = '/Parv/Play/42'
 GAME_TITLE = 'Server 1'
+GAME_BROWSER_OFFSET = (0, -8)    # the game page starts 8 pixels above the client area
 NOBODY = 65534     # an ordinary user, who cannot write to /, as players are
 # A session's limit on open files, hard as well as soft.
 SESSION_FILES = 1024
@@ -189,6 +190,33 @@ class SingleClientTest(ClientTestCase):
                            "the second start's time request")
                 self.assertEqual(first.exit_code(timeout=20), 0)
                 self.assertTrue(second.running())
+
+    def test_a_start_while_the_game_asks_before_it_is_left_hands_over(self):
+        guarded = page(title='Game', body="""
+        <input id="field" style="position:absolute;left:40px;top:40px;width:200px;height:30px">""",
+                       script="""
+        addEventListener('beforeunload', function (e) { e.preventDefault(); e.returnValue = 'x'; });
+        addEventListener('load', function () { beacon('layout', {field: rectOf('field')}); });""")
+        self.serve({LOGIN_PATH: starts_the_game(GAME_TITLE), GAME_PATH: guarded})
+        user = self.world.user()
+        first = self.start_client(user=user)
+        game = first.wait_window(GAME_TITLE, timeout=60)
+        field = self.log.beacon('layout', timeout=60).data['field']
+        self.display.click(*self.page_point(game, field, GAME_BROWSER_OFFSET))
+        self.display.run('xdotool', 'type', '--delay', '20', 'unsaved')
+        known = {w.id for w in self.display.windows()}
+        first.close(game)
+        question = wait_until(lambda: [w for w in self.display.windows() if w.id not in known],
+                              20, 'the leave-page question')
+
+        second = self.start_client(user=user)
+        self.assertEqual(second.exit_code(timeout=20), 0, 'the start did not hand over')
+        self.assertEqual(len(self.log.matching(TIME_PATH)), 1)
+        self.display.key(question[0].id, 'Escape')    # stay
+        first.wait_gone(question[0].id)
+        time.sleep(3)
+        self.assertTrue(first.running(), '"stay" ended the program')
+        self.assertEqual([w.id for w in self.display.windows()], [game.id])
 
     def test_one_client_per_user_and_display_however_spelled_and_wherever_its_directory_is(self):
         def another_users_fallback(user):
