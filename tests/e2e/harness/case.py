@@ -138,7 +138,8 @@ class ClientTestCase(unittest.TestCase):
         return (geometry.x + geometry.width // 2, geometry.y + geometry.height // 2)
 
 
-def main():
+def main(private_tmp=False):
+    """Runs the module's tests in a namespace of their own (see isolation.enter)."""
     parser = argparse.ArgumentParser(add_help=False)
     parser.add_argument('--build-dir', required=True)
     parser.add_argument('--helpers-dir')
@@ -148,5 +149,5 @@ def main():
         options.build_dir, 'tests', 'e2e'))
     if not os.path.exists(os.path.join(ClientTestCase.build_dir, 'parvex')):
         sys.exit(f'FAIL: no client at {ClientTestCase.build_dir}/parvex')
-    isolation.enter()
+    isolation.enter(private_tmp=private_tmp)
     unittest.main(module='__main__', argv=[sys.argv[0], *rest], verbosity=2)
