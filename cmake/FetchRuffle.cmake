@@ -1,0 +1,56 @@
+# cmake -P: fetches the pinned Ruffle tarball (or takes TARBALL), checks its digest, and copies
+# FILES into DEST; the LICENSES stay unpacked in WORK/package for the copyright file.
+set(_tarball ${WORK}/ruffle-rs-ruffle-${VERSION}.tgz)
+
+function(digest_fits file result)
+  set(${result} FALSE PARENT_SCOPE)
+  if(EXISTS ${file})
+    file(SHA512 ${file} _digest)
+    if(_digest STREQUAL SHA512)
+      set(${result} TRUE PARENT_SCOPE)
+    endif()
+  endif()
+endfunction()
+
+file(MAKE_DIRECTORY ${WORK})
+if(TARBALL)
+  file(COPY_FILE ${TARBALL} ${_tarball})
+else()
+  digest_fits(${_tarball} _have)
+  if(NOT _have)
+    file(REMOVE ${_tarball})
+    execute_process(
+      COMMAND ${NPM} pack @ruffle-rs/ruffle@${VERSION} --pack-destination ${WORK} --silent
+      WORKING_DIRECTORY ${WORK}
+      RESULT_VARIABLE _npm
+      ERROR_VARIABLE _npm_error)
+    if(NOT _npm EQUAL 0 OR NOT EXISTS ${_tarball})
+      message(FATAL_ERROR "npm could not fetch @ruffle-rs/ruffle@${VERSION}: ${_npm_error}")
+    endif()
+  endif()
+endif()
+digest_fits(${_tarball} _fits)
+if(NOT _fits)
+  file(SHA512 ${_tarball} _digest)
+  message(FATAL_ERROR "${_tarball} is not the pinned Ruffle ${VERSION}: its SHA-512 is ${_digest}")
+endif()
+
+file(REMOVE_RECURSE ${WORK}/package)
+file(ARCHIVE_EXTRACT INPUT ${_tarball} DESTINATION ${WORK})
+file(REMOVE_RECURSE ${DEST})
+file(MAKE_DIRECTORY ${DEST})
+foreach(_file IN LISTS FILES LICENSES)
+  if(NOT EXISTS ${WORK}/package/${_file})
+    message(FATAL_ERROR "Ruffle ${VERSION} has no ${_file}")
+  endif()
+endforeach()
+foreach(_file IN LISTS FILES)
+  file(COPY_FILE ${WORK}/package/${_file} ${DEST}/${_file})
+endforeach()
+# The tarball's files carry npm's fixed 1985 time stamps; the build goes by their copying.
+foreach(_file IN LISTS FILES)
+  file(TOUCH ${DEST}/${_file})
+endforeach()
+foreach(_file IN LISTS LICENSES)
+  file(TOUCH ${WORK}/package/${_file})
+endforeach()
