@@ -29,12 +29,13 @@ if(NOT PARVEX_RUFFLE_TARBALL AND NOT PARVEX_NPM)
 endif()
 add_custom_command(
   OUTPUT ${_ruffle_outputs}
-  COMMAND ${CMAKE_COMMAND} -DNPM=${PARVEX_NPM} -DVERSION=${PARVEX_RUFFLE_VERSION}
+  COMMAND ${CMAKE_COMMAND} -DNPM=${PARVEX_NPM} -DPACKAGE=@ruffle-rs/ruffle
+          -DVERSION=${PARVEX_RUFFLE_VERSION}
           -DSHA512=${PARVEX_RUFFLE_SHA512} -DTARBALL=${PARVEX_RUFFLE_TARBALL}
           -DWORK=${_ruffle_work} -DDEST=${PARVEX_RUFFLE_DIR}
           "-DFILES=${PARVEX_RUFFLE_FILES}" "-DLICENSES=${PARVEX_RUFFLE_LICENSES}"
-          -P ${CMAKE_SOURCE_DIR}/cmake/FetchRuffle.cmake
-  DEPENDS ${CMAKE_SOURCE_DIR}/cmake/FetchRuffle.cmake ${CMAKE_SOURCE_DIR}/cmake/Ruffle.cmake
+          -P ${CMAKE_SOURCE_DIR}/cmake/FetchNpmPackage.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/cmake/FetchNpmPackage.cmake ${CMAKE_SOURCE_DIR}/cmake/Ruffle.cmake
   COMMENT "Fetching Ruffle ${PARVEX_RUFFLE_VERSION} into plugins/ruffle"
   VERBATIM)
 add_custom_target(parvex_ruffle ALL DEPENDS ${_ruffle_outputs})
