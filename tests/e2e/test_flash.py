@@ -5,6 +5,7 @@ that nobody here wrote: SoundManager 2's, which call their page through External
 soon as they run and answer the page's calls, and which the build fetches from npm."""
 
 import os
+import time
 
 import harness
 from harness import (LOGIN_PATH, ClientTestCase, Response, first_within, js, page,
@@ -25,27 +26,39 @@ EVERY_HOST_TO_THE_PORTAL = {'QTWEBENGINE_CHROMIUM_FLAGS': '--host-resolver-rules
 # The movie's side of ExternalInterface, as SoundManager 2's script has it: the movie calls
 # soundManager._externalInterfaceOK once it runs; the page then calls the movie's
 # _externalInterfaceTest, which calls back soundManager._setSandboxType and answers true.
-TALKING_PAGE = """
+# A page that answers on a click calls the movie only once the player clicks the page.
+def talking_page(answer_on_click=False):
+    call = "document.addEventListener('click', callMovie)" if answer_on_click else \
+        'setTimeout(callMovie, 0)'
+    return """
 <script>
+function callMovie() {
+  var answer;
+  try { answer = document.getElementById('sm2')._externalInterfaceTest(false); }
+  catch (e) { answer = 'threw ' + e; }
+  beacon('page-called-movie', {answer: String(answer)});
+}
 window.soundManager = {
   _externalInterfaceOK: function (version) {
     beacon('movie-called-page', {version: String(version)});
-    setTimeout(function () {
-      var answer;
-      try { answer = document.getElementById('sm2')._externalInterfaceTest(false); }
-      catch (e) { answer = 'threw ' + e; }
-      beacon('page-called-movie', {answer: String(answer)});
-    }, 0);
+    %s;
   },
   _setSandboxType: function (type) { beacon('movie-called-back', {type: String(type)}); }
 };
-</script>"""
+</script>""" % call
+
+
+TALKING_PAGE = talking_page()
 
 W, H = MOVIE_SIZE
 # The ways legacy pages put a movie on the page, unchanged.
 FORMS = {
     'object': f"""<object id="sm2" type="{SWF_TYPE}" data="{MOVIE_PATH}" width="{W}" height="{H}">
       <param name="allowScriptAccess" value="always">Get Flash</object>""",
+    # The debug movie writes what it does onto its stage with this.
+    'object-debug': f"""<object id="sm2" type="{SWF_TYPE}" data="{MOVIE_PATH}" width="{W}"
+      height="{H}"><param name="allowScriptAccess" value="always">
+      <param name="flashvars" value="debug=1">Get Flash</object>""",
     'embed': f"""<embed id="sm2" name="sm2" type="{SWF_TYPE}" src="{MOVIE_PATH}" width="{W}"
       height="{H}" allowScriptAccess="always">""",
     'classid': f"""<object id="sm2" classid="{FLASH_CLASSID}" width="{W}" height="{H}">
@@ -98,6 +111,8 @@ class FlashTest(ClientTestCase):
 
     def test_legacy_forms_play_and_talk_to_their_page_both_ways(self):
         for form, content in FORMS.items():
+            if form == 'object-debug':
+                continue
             with self.subTest(form=form):
                 self.fresh_world()
                 self.serve({LOGIN_PATH: page(head=TALKING_PAGE, body=content),
@@ -109,23 +124,45 @@ class FlashTest(ClientTestCase):
 
     def test_game_page_movie_draws_and_changes_on_screen(self):
         # The debug movie writes what it does onto its stage, line by line: its picture
-        # changes as it runs and as its page calls it.
-        game = page(title='Game 42', head=TALKING_PAGE + MOVIE_AT_TOP_LEFT,
-                    body=FORMS['object'], background='#000000')
+        # changes as it runs and as its page calls it, here on the player's click.
+        game = page(title='Game 42', head=talking_page(answer_on_click=True) + MOVIE_AT_TOP_LEFT,
+                    body=FORMS['object-debug'], background='#000000')
         self.serve({LOGIN_PATH: starts_the_game(GAME_TITLE), GAME_PATH: game,
                     **self.movie_routes('soundmanager2_flash9_debug.swf')})
         client = self.start_client(env=EVERY_HOST_TO_THE_PORTAL)
         window = client.wait_window(GAME_TITLE, timeout=90)
         self.log.beacon('movie-called-page', timeout=90)
-        first = self.movie_area(window, 'first', GAME_BROWSER_OFFSET)
-        self.log.beacon('page-called-movie')
-        shots = [first]
+        shots = [self.movie_area(window, 'shot0', GAME_BROWSER_OFFSET)]
 
-        def changed():
-            shots.append(self.movie_area(window, f'next{len(shots)}', GAME_BROWSER_OFFSET))
-            return shots[-1] != first
-        wait_until(changed, 60, "the movie's picture to change")
+        def next_shot():
+            time.sleep(0.5)
+            shots.append(self.movie_area(window, f'shot{len(shots)}', GAME_BROWSER_OFFSET))
+            return shots[-1]
+        wait_until(lambda: next_shot() == shots[-2], 60, 'the movie to settle')
+        settled = shots[-1]
+        geometry = self.display.geometry(window.id)
+        self.display.click(geometry.x + 600, geometry.y + 400)
+        self.assertEqual(self.log.beacon('page-called-movie').data, {'answer': 'true'})
+        wait_until(lambda: next_shot() != settled, 60, "the movie's picture to change")
         self.assertOnlyThePortalAsked()
+
+    def test_player_keys_work_with_the_focus_in_the_movie(self):
+        # No real movie on npm takes keys of its own; what a player meets here is that the
+        # movie, once clicked, does not swallow the client's keys: F5 reloads the game page,
+        # whose movie then plays again.
+        game = page(title='Game 42', head=TALKING_PAGE + MOVIE_AT_TOP_LEFT, body=FORMS['object'])
+        self.serve({LOGIN_PATH: starts_the_game(GAME_TITLE), GAME_PATH: game,
+                    **self.movie_routes()})
+        client = self.start_client()
+        window = client.wait_window(GAME_TITLE, timeout=90)
+        first = self.log.beacon('page-called-movie', timeout=90).query['load']
+        geometry = self.display.geometry(window.id)
+        self.display.click(geometry.x + GAME_BROWSER_OFFSET[0] + 40 + W // 2,
+                           geometry.y + GAME_BROWSER_OFFSET[1] + 40 + H // 2)
+        self.display.key(window.id, 'F5')
+        again = self.log.beacon('page-called-movie', timeout=90,
+                                where=lambda r: r.query['load'] != first)
+        self.assertEqual(again.data, {'answer': 'true'})
 
     def test_home_window_shows_no_menu_of_the_player_on_a_right_click(self):
         self.serve({LOGIN_PATH: page(head=TALKING_PAGE + MOVIE_AT_TOP_LEFT,
