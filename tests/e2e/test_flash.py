@@ -70,6 +70,22 @@ FORMS = {
                                  {{allowScriptAccess: 'always'}}, {{id: 'sm2'}});</script>""",
 }
 
+# Tells the state of every audio context made in the page, the player's among them, once it has
+# had a moment to start.
+AUDIO_STATES = """
+<script>
+(function () {
+  var Original = window.AudioContext;
+  window.AudioContext = class extends Original {
+    constructor(options) {
+      super(options);
+      var context = this;
+      setTimeout(function () { beacon('audio', {state: context.state}); }, 1500);
+    }
+  };
+})();
+</script>"""
+
 MOVIE_AT_TOP_LEFT = """<style>#sm2 { position: absolute; left: 40px; top: 40px; }</style>"""
 
 
@@ -163,6 +179,25 @@ class FlashTest(ClientTestCase):
         again = self.log.beacon('page-called-movie', timeout=90,
                                 where=lambda r: r.query['load'] != first)
         self.assertEqual(again.data, {'answer': 'true'})
+
+    def test_movie_sound_starts_without_a_click_in_the_game_window_only(self):
+        # The player plays its movies' sound through an audio context of the page's, which the
+        # game page lets start by itself, as it does the page's own media; the home page keeps
+        # the engine's rule and waits for a click.
+        routes = self.movie_routes()
+        content = AUDIO_STATES + TALKING_PAGE
+        for window, expected in (('game', 'running'), ('home', 'suspended')):
+            with self.subTest(window=window):
+                self.fresh_world()
+                if window == 'game':
+                    self.serve({LOGIN_PATH: starts_the_game(GAME_TITLE),
+                                GAME_PATH: page(title='Game 42', head=content,
+                                                body=FORMS['object']), **routes})
+                else:
+                    self.serve({LOGIN_PATH: page(head=content, body=FORMS['object']), **routes})
+                self.start_client()
+                self.log.beacon('movie-called-page', timeout=90)
+                self.assertEqual(self.log.beacon('audio', timeout=30).data, {'state': expected})
 
     def test_home_window_shows_no_menu_of_the_player_on_a_right_click(self):
         self.serve({LOGIN_PATH: page(head=TALKING_PAGE + MOVIE_AT_TOP_LEFT,
