@@ -216,6 +216,51 @@ class FlashTest(ClientTestCase):
                          "the player drew something over its movie: a menu of its own")
         self.assertEqual(self.display.titles(), [home.title])
 
+    def test_client_serves_ruffle_files_only(self):
+        # What any page may ask the client's own scheme for: Ruffle's files by their names, the
+        # WebAssembly module typed so that it compiles as it streams in; nothing beside them.
+        base = 'parvex-ruffle://files/'
+        asks = {
+            'loader': ('GET', base + 'ruffle.js'),
+            'module': ('GET', base + '72a20ef1c0b8ceb37720.wasm'),
+            'font beside it': ('GET', base + '../Font.ttf'),
+            'escaped dots': ('GET', base + '%2e%2e/Font.ttf'),
+            'escaped slash': ('GET', base + '..%2fFont.ttf'),
+            'source map left out': ('GET', base + 'ruffle.js.map'),
+            'other module left out': ('GET', base + '826bb0938097485a2c9d.wasm'),
+            'another host': ('GET', 'parvex-ruffle://other/ruffle.js'),
+            'a post': ('POST', base + 'ruffle.js'),
+        }
+        script = f"""
+        var asks = {js(asks)};
+        Object.keys(asks).forEach(function (name) {{
+          var request = new XMLHttpRequest();
+          request.open(asks[name][0], asks[name][1]);
+          request.responseType = 'arraybuffer';
+          request.onload = function () {{
+            beacon('asked', {{name: name, status: request.status,
+                             type: request.getResponseHeader('Content-Type'),
+                             size: request.response.byteLength}});
+          }};
+          request.onerror = function () {{ beacon('asked', {{name: name, status: 'refused'}}); }};
+          request.send();
+        }});"""
+        self.serve({LOGIN_PATH: page(script=script)})
+        client = self.start_client()
+        client.wait_home_window()
+        wait_until(lambda: len(self.log.matching('/beacon/asked')) == len(asks), 60,
+                   'every answer')
+        answers = {r.data['name']: r.data for r in self.log.matching('/beacon/asked')}
+        ruffle = os.path.join(self.build_dir, 'plugins', 'ruffle')
+        self.assertEqual(answers.pop('loader'), {
+            'name': 'loader', 'status': 200, 'type': 'text/javascript',
+            'size': os.path.getsize(os.path.join(ruffle, 'ruffle.js'))})
+        self.assertEqual(answers.pop('module'), {
+            'name': 'module', 'status': 200, 'type': 'application/wasm',
+            'size': os.path.getsize(os.path.join(ruffle, '72a20ef1c0b8ceb37720.wasm'))})
+        self.assertEqual({name: answer['status'] for name, answer in answers.items()},
+                         {name: 'refused' for name in answers})
+
     def test_player_comes_only_where_no_flash_plug_in_is_shipped(self):
         probe = page(script="beacon('player', {type: typeof window.RufflePlayer});")
         for flash_shipped, expected in ((False, 'object'), (True, 'undefined')):
