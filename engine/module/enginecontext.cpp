@@ -63,6 +63,8 @@ EngineContext::EngineContext(const Settings &settings)
     if (softwareSceneGraph)
         flags += QStringLiteral(" ") + QLatin1String(SoftwareCompositing);
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.toLocal8Bit());
+    // Flash content plays in Ruffle where no Flash plug-in is shipped; its scheme must be known
+    // before the engine starts.
     const QDir plugins(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"));
     const bool ruffle = ruffleWanted(plugins);
     if (ruffle)
