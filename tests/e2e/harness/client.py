@@ -11,11 +11,15 @@ HOME_TITLE = 'VELTRION'
 HOME_OUTER_SIZE = (840, 480)
 
 
-def copy_client(build_dir, destination, engine=True, font=True, plugins=None):
+def copy_client(build_dir, destination, engine=True, font=True, plugins=None, ruffle=False):
     """A copy of the build tree's runnable client, with pieces left out or added:
     `engine` True copies the real engine library, a path puts that file in its place;
-    `plugins` maps file names under plugins/ to files to copy there."""
+    `plugins` maps file names under plugins/ to files to copy there; `ruffle` copies the
+    shipped Ruffle (plugins/ruffle)."""
     os.makedirs(os.path.join(destination, 'plugins'), exist_ok=True)
+    if ruffle:
+        shutil.copytree(os.path.join(build_dir, 'plugins', 'ruffle'),
+                        os.path.join(destination, 'plugins', 'ruffle'))
     shutil.copy2(os.path.join(build_dir, 'parvex'), destination)
     if engine:
         source = os.path.join(build_dir, 'libparvex-engine.so') if engine is True else engine
