@@ -2,6 +2,8 @@
 
 #include "base/failure.h"
 
+#include <QFileInfo>
+
 namespace parvex::engine {
 
 namespace {
@@ -21,21 +23,36 @@ QStringList pluginSwitches(const QString &executableDirectory)
     };
 }
 
-Settings engineSettings(const QString &executableDirectory)
+ShippedPlugins shippedPlugins(const QString &executableDirectory)
 {
-    static_assert(EngineHost::SingleProcess);
+    const QString plugins = executableDirectory + QStringLiteral("plugins/");
+    return {QFileInfo::exists(plugins + QStringLiteral("pepflashplayer.dll")),
+            QFileInfo::exists(plugins + QStringLiteral("npfancygame.dll"))};
+}
+
+ProcessModel processModel(ShippedPlugins shipped)
+{
+    return shipped.flash ? ProcessModel::Separate : ProcessModel::Single;
+}
+
+Settings engineSettings(const QString &executableDirectory, ShippedPlugins shipped)
+{
     Settings settings;
-    // All of the engine in this one process, unsandboxed, with its logging off.
-    settings.switches = QStringList{QStringLiteral("--single-process"),
-                                    QStringLiteral("--no-sandbox"),
-                                    QStringLiteral("--disable-logging"),
-                                    QStringLiteral("--log-level=3")};
+    // Unsandboxed, with its logging off; all in this one process where the plug-ins allow it.
+    if (processModel(shipped) == ProcessModel::Single) {
+        settings.switches << QStringLiteral("--single-process");
+        if (shipped.fancy)
+            settings.switches << QStringLiteral("--ppapi-in-process");
+    }
+    settings.switches << QStringLiteral("--no-sandbox") << QStringLiteral("--disable-logging")
+                      << QStringLiteral("--log-level=3");
     settings.switches += pluginSwitches(executableDirectory);
     settings.pluginsEnabled = true;
     return settings;
 }
 
-EngineHost::EngineHost(QString executableDirectory) : m_directory(std::move(executableDirectory))
+EngineHost::EngineHost(QString executableDirectory)
+    : m_directory(std::move(executableDirectory)), m_plugins(shippedPlugins(m_directory))
 {
     host = this;
 }
@@ -63,7 +80,7 @@ const EntryPoints &EngineHost::load()
     // that every later attempt fails the same way instead of handing out null entry points.
     auto library = std::make_unique<SharedLibrary>(m_directory + LibraryName);
     const EntryPoints entry = lookUpEntryPoints(*library);
-    entry.initialize(engineSettings(m_directory));
+    entry.initialize(engineSettings(m_directory, m_plugins));
     m_library = std::move(library);
     m_entry = entry;
     return m_entry;
