@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Content for the shipped Pepper plug-ins: a page (or a frame of another origin) that embeds
 either plug-in keeps the client alive, the plug-in gets its instance, the page loads, and closing
-still ends the program with exit code 0 and leaves no process behind, also when a page's loop
+still ends the program with exit code 0 and leaves no process behind (the harness checks that
+at every exit), also when a page's loop
 cuts the shut-down short; with the 3D plug-in alone, all of it in the one process. A page whose
 renderer is killed shows an error page in its window, and F5 serves the page again."""
 
@@ -79,13 +80,15 @@ class PluginContentTest(ClientTestCase):
                 self.assertEqual(client.exit_code(timeout=30), 0)
                 self.assertLess(time.monotonic() - closed, CLOSE_BOUND,
                                 'the process outlived its windows')
-                self.assertNoProcessLeft(client)
 
     def test_the_3d_plugin_alone_runs_in_the_one_process(self):
         frame = page(body=f'<iframe src="https://{OTHER_HOST}{FRAME_PATH}" width="500" '
                           'height="300"></iframe>')
         cases = {
             'in the game page': ('game', {GAME_PATH: embeds('fancy')}, (PORTAL_HOST, GAME_PATH)),
+            'in a game page that spins once loaded': (
+                'game', {GAME_PATH: embeds('fancy', script=SPIN_AFTER_LOAD)},
+                (PORTAL_HOST, GAME_PATH)),
             'in a frame of another origin in the home page': (
                 'home', {LOGIN_PATH: frame, (OTHER_HOST, FRAME_PATH): embeds('fancy')},
                 (OTHER_HOST, FRAME_PATH)),
@@ -111,9 +114,23 @@ class PluginContentTest(ClientTestCase):
                 self.assertEqual(self.world.plugin_instances(),
                                  [('fancy', str(client.process.pid))])
                 self.assertEqual(client.helper_processes(), [])
+                closed = time.monotonic()
                 client.close(target)
                 self.assertEqual(client.exit_code(timeout=30), 0)
-                self.assertNoProcessLeft(client)
+                self.assertLess(time.monotonic() - closed, CLOSE_BOUND,
+                                'the process outlived its windows')
+
+    def test_a_client_killed_outright_leaves_no_process_behind(self):
+        # The hardest way a shut-down is cut short: nothing of the client runs any more.
+        self.serve({LOGIN_PATH: starts_the_game(GAME_TITLE),
+                    GAME_PATH: embeds('flash', 'fancy', script=SPIN_AFTER_LOAD)})
+        client = self.start_client()
+        client.wait_window(GAME_TITLE, timeout=60)
+        wait_until(lambda: len(self.world.plugin_instances()) == 2, 30, 'both instances')
+        self.assertTrue(client.helper_processes('renderer'))
+        os.kill(client.process.pid, signal.SIGKILL)
+        client.process.wait(10)
+        client.check_nothing_left()
 
     def test_a_killed_renderer_shows_an_error_page_and_f5_serves_the_page_again(self):
         self.serve({LOGIN_PATH: starts_the_game(GAME_TITLE),
@@ -145,13 +162,6 @@ class PluginContentTest(ClientTestCase):
 
         client.close(game)
         self.assertEqual(client.exit_code(timeout=30), 0)
-        self.assertNoProcessLeft(client)
-
-    def assertNoProcessLeft(self, client):
-        try:
-            wait_until(lambda: not client.processes(), 3, 'every helper process to end')
-        except TimeoutError:
-            self.fail(f'processes outlived the client: {client.processes()}')
 
 
 if __name__ == '__main__':

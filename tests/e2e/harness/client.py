@@ -83,7 +83,17 @@ class Client:
         except TimeoutError:
             raise AssertionError(f'the client did not exit within {timeout} s; windows: '
                                  f'{self.display.titles()}') from None
+        self.check_nothing_left()
         return self.process.returncode
+
+    def check_nothing_left(self, grace=3):
+        """The engine's helper processes end with the client, each soon after its connection
+        to the client is gone: none may outlive it by more than a moment."""
+        try:
+            wait_until(lambda: not self.processes(), grace, 'the helper processes to end')
+        except TimeoutError:
+            left = {pid: command_line(pid)[:160] for pid in self.processes()}
+            raise AssertionError(f'processes outlived the client: {left}') from None
 
     def running(self):
         return self.process.running()
