@@ -8,26 +8,28 @@ namespace parvex::engine {
 
 namespace {
 EngineHost *host = nullptr;
+
+constexpr char FlashPlugin[] = "plugins/pepflashplayer.dll";
+constexpr char FancyPlugin[] = "plugins/npfancygame.dll";
 }  // namespace
 
 QStringList pluginSwitches(const QString &executableDirectory)
 {
-    const QString plugins = executableDirectory + QStringLiteral("plugins/");
     return {
         QStringLiteral("--ppapi-out-of-process"),
         QStringLiteral("--enable-npapi"),
-        QStringLiteral("--ppapi-flash-path=") + plugins + QStringLiteral("pepflashplayer.dll"),
+        QStringLiteral("--ppapi-flash-path=") + executableDirectory + QLatin1String(FlashPlugin),
         QStringLiteral("--ppapi-flash-version=20.0.0.267"),
-        QStringLiteral("--register-pepper-plugins=") + plugins +
-            QStringLiteral("npfancygame.dll;application/fancy-npruntime-fancy3d-plugin"),
+        QStringLiteral("--register-pepper-plugins=") + executableDirectory +
+            QLatin1String(FancyPlugin) +
+            QStringLiteral(";application/fancy-npruntime-fancy3d-plugin"),
     };
 }
 
 ShippedPlugins shippedPlugins(const QString &executableDirectory)
 {
-    const QString plugins = executableDirectory + QStringLiteral("plugins/");
-    return {QFileInfo::exists(plugins + QStringLiteral("pepflashplayer.dll")),
-            QFileInfo::exists(plugins + QStringLiteral("npfancygame.dll"))};
+    return {QFileInfo::exists(executableDirectory + QLatin1String(FlashPlugin)),
+            QFileInfo::exists(executableDirectory + QLatin1String(FancyPlugin))};
 }
 
 ProcessModel processModel(ShippedPlugins shipped)
