@@ -2,6 +2,7 @@
 
 #include "engine/module/enginecontext.h"
 #include "engine/module/keywatcher.h"
+#include "engine/module/stoppedpage.h"
 #include "engine/module/webpage.h"
 #include "engine/module/webview.h"
 
@@ -25,6 +26,7 @@ EngineBrowser::EngineBrowser(QWidget *parent, BrowserClient *client, const QStri
     m_view->setPage(page);
     watchClose(page);
     new KeyWatcher(m_view, this, client);
+    new StoppedPage(m_view);
     m_view->load(QUrl(url));
 }
 
