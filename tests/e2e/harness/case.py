@@ -108,6 +108,7 @@ class ClientTestCase(unittest.TestCase):
             return os.path.join(self.build_dir, 'parvex')
         if ClientTestCase._shipped_copy is None:
             destination = tempfile.mkdtemp(prefix='parvex-e2e-shipped-')
+            os.chmod(destination, 0o755)    # a client started as another user runs from it too
             ClientTestCase._shipped_copy = copy_client(self.build_dir, destination,
                                                        plugins=self.fake_plugins())
         return ClientTestCase._shipped_copy
