@@ -61,10 +61,11 @@ install(FILES ${_docs}/copyright ${_docs}/changelog.Debian.gz DESTINATION ${_doc
 install(FILES ${_docs}/parvex.6.gz DESTINATION /usr/share/man/man6)
 
 # lintian expects a package's first release in Debian to close the bug that announced it; this
-# one is not uploaded to Debian, so there is none. Said only while the history has one release:
-# with more, lintian has nothing to say and would flag the override as unused.
+# one is not uploaded to Debian, so there is none. Said only where lintian takes the package for
+# a first upload, a history of one release packaged as revision 1 (VERSION-1, not
+# VERSION-1+deb13u1): elsewhere it has nothing to say and would flag the override as unused.
 list(LENGTH PARVEX_RELEASES _release_count)
-if(_release_count EQUAL 1)
+if(_release_count EQUAL 1 AND PARVEX_PACKAGE_VERSION MATCHES "-1$")
   file(CONFIGURE OUTPUT ${_docs}/lintian-overrides CONTENT
 "# Not uploaded to Debian: there is no bug announcing it to close.
 parvex: initial-upload-closes-no-bugs [usr/share/doc/parvex/changelog.Debian.gz:1]

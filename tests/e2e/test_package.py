@@ -325,7 +325,8 @@ class PackageTest(ClientTestCase):
             packaged.update('/' + os.path.relpath(os.path.join(directory, name), self.contents)
                             for name in files)
         expected = set(FILES)
-        if len(self.releases) == 1:
+        # Where lintian takes the package for a first upload to Debian (its rule).
+        if len(self.releases) == 1 and self.version.endswith('-1'):
             expected.add(LINTIAN_OVERRIDES)
         self.assertEqual(packaged, expected)
         # Relative links, resolved as dpkg will place them.
