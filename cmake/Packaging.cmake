@@ -44,6 +44,15 @@ else()
   set(_font_depends ", fonts-dejavu-core")
 endif()
 
+# The plug-ins the operator ships are their files as they are, with the paragraphs that cover them.
+set(PARVEX_PLUGINS_NOTICE "")
+if(PARVEX_PLUGINS)
+  install(FILES ${PARVEX_PLUGINS} DESTINATION ${PARVEX_INSTALL_DIR}/plugins)
+  file(READ ${PARVEX_PLUGINS_COPYRIGHT} PARVEX_PLUGINS_NOTICE)
+  string(STRIP "${PARVEX_PLUGINS_NOTICE}" PARVEX_PLUGINS_NOTICE)
+  set(PARVEX_PLUGINS_NOTICE "\n${PARVEX_PLUGINS_NOTICE}\n")
+endif()
+
 # The notices, the changelog and the manual page, made from their sources in the repository.
 set(_docs ${CMAKE_BINARY_DIR}/doc)
 configure_file(${CMAKE_SOURCE_DIR}/resources/copyright.in ${_docs}/copyright @ONLY)
@@ -123,4 +132,7 @@ execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE CPACK_DEBIAN_P
 set(PARVEX_PACKAGE_FILE
     ${CMAKE_BINARY_DIR}/parvex_${PARVEX_PACKAGE_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageWithoutLdconfig.cmake)
+set(CPACK_PARVEX_PLACEHOLDERS ${PARVEX_PLACEHOLDERS})
+set(CPACK_PARVEX_ALLOW_PLACEHOLDER ${PARVEX_ALLOW_PLACEHOLDER})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageRefusePlaceholder.cmake)
 include(CPack)

@@ -542,7 +542,8 @@ class PackageTest(ClientTestCase):
         run('cmake', '--build', self.build_dir, '--target', 'parvex_docs')
         if directory:
             run('cpack', '-G', 'DEB', '-B', directory, '--config',
-                os.path.join(self.build_dir, 'CPackConfig.cmake'))
+                os.path.join(self.build_dir, 'CPackConfig.cmake'),
+                '-D', 'CPACK_PARVEX_ALLOW_PLACEHOLDER=ON')
 
     def start_from_the_menu_entry(self):
         entry = desktop_entry(DESKTOP_ENTRY)

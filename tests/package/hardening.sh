@@ -20,7 +20,10 @@ lib=$tree/usr/lib/parvex
 for file in "$lib/parvex" "$lib/libparvex-engine.so"; do
   [ "$(head -c4 "$file" | od -An -c | tr -d ' ')" = '177ELF' ] || { echo "$file: no ELF file"; exit 1; }
 done
-others=$(find "$tree" -type f -exec sh -c 'head -c4 "$1" | grep -q "ELF"' _ {} \; -print |
+# The plug-ins an operator ships (PARVEX_PLUGINS) are their makers' files as they are, not built
+# here: they are not judged.
+others=$(find "$tree" -type f -not -path "$lib/plugins/*.dll" \
+              -exec sh -c 'head -c4 "$1" | grep -q "ELF"' _ {} \; -print |
          grep -v -x -e "$lib/parvex" -e "$lib/libparvex-engine.so" || true)
 [ -z "$others" ] || { echo "ELF files the check does not know: $others"; exit 1; }
 
