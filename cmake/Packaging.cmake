@@ -59,14 +59,20 @@ configure_file(${CMAKE_SOURCE_DIR}/resources/copyright.in ${_docs}/copyright @ON
 string(REGEX REPLACE "\n+$" "\n" _changelog "${PARVEX_DEBIAN_CHANGELOG}")
 file(CONFIGURE OUTPUT ${_docs}/changelog.Debian CONTENT "${_changelog}")
 configure_file(${CMAKE_SOURCE_DIR}/resources/parvex.6.in ${_docs}/parvex.6 @ONLY)
-foreach(file changelog.Debian parvex.6)
+# The players' guides, for /usr/share/doc/parvex as Debian ships documentation there.
+foreach(guide players-guide.md players-machine.md)
+  configure_file(${CMAKE_SOURCE_DIR}/docs/${guide} ${_docs}/${guide} COPYONLY)
+endforeach()
+foreach(file changelog.Debian parvex.6 players-guide.md players-machine.md)
   # Debian's way: the most compression, and no name or time stamp in the header.
   add_custom_command(OUTPUT ${_docs}/${file}.gz
                      COMMAND ${GZIP} -9nkf ${_docs}/${file}
                      DEPENDS ${_docs}/${file} VERBATIM)
 endforeach()
-add_custom_target(parvex_docs ALL DEPENDS ${_docs}/changelog.Debian.gz ${_docs}/parvex.6.gz)
-install(FILES ${_docs}/copyright ${_docs}/changelog.Debian.gz DESTINATION ${_doc})
+add_custom_target(parvex_docs ALL DEPENDS ${_docs}/changelog.Debian.gz ${_docs}/parvex.6.gz
+                  ${_docs}/players-guide.md.gz ${_docs}/players-machine.md.gz)
+install(FILES ${_docs}/copyright ${_docs}/changelog.Debian.gz ${_docs}/players-guide.md.gz
+              ${_docs}/players-machine.md.gz DESTINATION ${_doc})
 install(FILES ${_docs}/parvex.6.gz DESTINATION /usr/share/man/man6)
 
 # lintian expects a package's first release in Debian to close the bug that announced it; this

@@ -34,12 +34,13 @@ METAINFO = f'/usr/share/metainfo/{APP_ID}.metainfo.xml'
 COPYRIGHT = '/usr/share/doc/parvex/copyright'
 CHANGELOG = '/usr/share/doc/parvex/changelog.Debian.gz'
 MANUAL = '/usr/share/man/man6/parvex.6.gz'
+GUIDES = ('/usr/share/doc/parvex/players-guide.md.gz', '/usr/share/doc/parvex/players-machine.md.gz')
 LINTIAN_OVERRIDES = '/usr/share/lintian/overrides/parvex'
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 HICOLOR = '/usr/share/icons/hicolor'
 
 FILES = {f'{INSTALL_DIR}/parvex', f'{INSTALL_DIR}/libparvex-engine.so', FONT, LAUNCHER,
-         DESKTOP_ENTRY, METAINFO, COPYRIGHT, CHANGELOG, MANUAL,
+         DESKTOP_ENTRY, METAINFO, COPYRIGHT, CHANGELOG, MANUAL, *GUIDES,
          f'{HICOLOR}/scalable/apps/{APP_ID}.svg',
          *(f'{HICOLOR}/{n}x{n}/apps/{APP_ID}.png' for n in ICON_SIZES)}
 
