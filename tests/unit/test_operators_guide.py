@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""The operators' guide (docs/operators.md) and README against the tree and a build of it: every
+"""The operators' guide (docs/operators.md), README and parvex(6) against the tree and a build: every
 command it names runs with --help and knows the options the guide gives it, every setting it
 names is one the build declares and every setting is in its table, every package file name it
 gives is one the build makes, and every path in its table of what the package holds is one the
-install rules put there. Cheap: nothing is built or packed.
+install rules put there; the manual page names the keys and the variables README names.
+Cheap: nothing is built or packed.
 
     test_operators_guide.py SOURCE_DIR BUILD_DIR
 """
@@ -139,6 +140,38 @@ class OperatorsGuideTest(unittest.TestCase):
         summary = re.search(r'set\(CPACK_PACKAGE_DESCRIPTION_SUMMARY "([^"]*)"\)', config).group(1)
         host = re.match(r'https://([^/]+)/', cache()['PARVEX_PORTAL_BASE_URL']).group(1)
         self.assertIn(f'`{summary.replace(host, "HOST")}`', self.guide)
+
+
+class ManualTest(unittest.TestCase):
+    """parvex(6) against what README says the program does."""
+
+    manual = re.sub(r'\\(?=-)', '', read('resources/parvex.6.in'))
+    readme = read('README.md')
+
+    def test_it_names_the_players_keys(self):
+        table = self.readme.split('## What a player can do')[1].split('\n\n')[1]
+        keys = set()
+        for row in re.findall(r'^\| ([^|]+) \|', table, re.M):
+            if '`' not in row:
+                keys.update(key.strip() for key in re.sub(r'\(.*?\)', '', row).split(','))
+        self.assertGreaterEqual(keys, {'F5', 'Ctrl+R', 'F11', 'Escape'})
+        for key in sorted(keys):
+            self.assertIn(key, self.manual)
+
+    def test_it_names_every_variable_the_program_reads(self):
+        paragraph = re.search(r'The program reads no command line.*?\n\n', self.readme, re.S).group()
+        variables = set(re.findall(r'`([A-Z][A-Z0-9_]{3,})`', paragraph))
+        self.assertGreaterEqual(variables, {'XDG_RUNTIME_DIR', 'DESKTOP_STARTUP_ID',
+                                            'QTWEBENGINE_CHROMIUM_FLAGS', 'QT_QUICK_BACKEND'})
+        environment = self.manual.split('.SH ENVIRONMENT')[1].split('.SH ')[0]
+        for variable in sorted(variables):
+            self.assertIn(variable, environment)
+
+    def test_it_says_what_a_player_meets(self):
+        for subject in ('hands over', 'polkit', 'timedatectl set-timezone', '25 seconds',
+                        'players-guide'):
+            self.assertIn(subject, re.sub(r'\s+', ' ', self.manual.replace('\n.B ', ' ')
+                                          .replace('\n.I ', ' ').replace('\n', ' ')))
 
 
 if __name__ == '__main__':
