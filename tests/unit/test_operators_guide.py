@@ -104,6 +104,9 @@ class OperatorsGuideTest(unittest.TestCase):
                     self.assertRegex(file_name, form, f'{name}: no name the build makes')
 
     def test_the_table_of_what_the_package_holds_is_what_it_installs(self):
+        if not os.path.exists(os.path.join(BUILD, 'parvex')):
+            self.skipTest('the client is not built here (scripts/test-sanitized builds the '
+                          'unit tests alone)')
         staging = tempfile.mkdtemp(prefix='parvex-install-')
         try:
             subprocess.run(['cmake', '--install', BUILD], env=dict(os.environ, DESTDIR=staging),
