@@ -509,8 +509,9 @@ class PackageTest(ClientTestCase):
         fetched = os.path.join(sandbox.root, 'fetched-keyring.gpg')
         shutil.copy('/etc/apt/keyrings/parvex-archive-keyring.gpg', fetched)
         shutil.copy(old_keyring, '/etc/apt/keyrings/parvex-archive-keyring.gpg')
-        # With the indexes of before at hand, apt warns and keeps them.
-        self.assertRegex(apt('update'), r'(?m)^W: .*NO_PUBKEY')
+        # With the indexes of before at hand, apt warns and keeps them (Debian 12's gpgv says
+        # NO_PUBKEY, Debian 13's sqv "Missing key").
+        self.assertRegex(apt('update'), r'(?m)^W: .*(NO_PUBKEY|Missing key)')
         shutil.copy(fetched, '/etc/apt/keyrings/parvex-archive-keyring.gpg')
         self.assertNotRegex(apt('update'), r'(?m)^(W|E):', 'signed by the new key alone, the '
                             'repository is refused with the keyring fetched during the rotation')
