@@ -2,6 +2,7 @@
 #include "engine/api/engineapi.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 
 class QWidget;
@@ -29,7 +30,8 @@ public:
         Exemption &operator=(const Exemption &) = delete;
 
     private:
-        DialogGuard *m_guard;
+        // The guard goes with its view, which may close while the dialog is up.
+        QPointer<DialogGuard> m_guard;
     };
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "engine/module/enginecontext.h"
 #include "engine/module/keywatcher.h"
+#include "engine/module/stoppedpage.h"
 #include "engine/module/webpage.h"
 #include "engine/module/webview.h"
 
@@ -25,6 +26,7 @@ EngineBrowser::EngineBrowser(QWidget *parent, BrowserClient *client, const QStri
     m_view->setPage(page);
     watchClose(page);
     new KeyWatcher(m_view, this, client);
+    new StoppedPage(m_view);
     m_view->load(QUrl(url));
 }
 
@@ -98,6 +100,11 @@ void EngineBrowser::watchClose(WebPage *page)
 
 void EngineBrowser::requestClose()
 {
+    // While the leave-page question is up the player has not answered yet: a close only
+    // points them to it, and asks the page nothing more (asked again, the page would count
+    // as hung once the bound passed, and the question would go unanswered).
+    if (auto *page = qobject_cast<WebPage *>(m_view->page()); page && page->bringQuestionForward())
+        return;
     m_closing = true;
     m_closeBound.start();
     m_view->triggerPageAction(QWebEnginePage::RequestClose);

@@ -3,11 +3,12 @@
 #include "engine/api/popupdisposition.h"
 #include "engine/module/dialogguard.h"
 #include "engine/module/enginecontext.h"
+#include "engine/module/origintitle.h"
 #include "engine/module/pagerequests.h"
+#include "engine/module/popupplacement.h"
+#include "engine/module/urlpolicy.h"
 #include "engine/module/useractivation.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -34,32 +35,6 @@ bool isLeavePageQuestion(const QString &msg)
     return context && context->leavePageQuestion().isAsked(msg);
 }
 
-// A window's frame placed and sized to lie within the available area of a screen.
-QRect fittedInto(const QRect &requested, const QRect &available)
-{
-    QRect fitted(requested.topLeft(), requested.size().boundedTo(available.size()));
-    const QPoint last = available.bottomRight() - QPoint(fitted.width(), fitted.height()) +
-                        QPoint(1, 1);
-    fitted.moveTo(qBound(available.left(), fitted.left(), last.x()),
-                  qBound(available.top(), fitted.top(), last.y()));
-    return fitted;
-}
-
-// Places a popup where its page asked, as far as the screen it is on allows.
-void placePopup(QWidget *popup, const QRect &frame)
-{
-    QScreen *screen = QGuiApplication::screenAt(frame.center());
-    if (!screen)
-        screen = popup->screen();
-    const QRect fitted = fittedInto(frame, screen->availableGeometry());
-    const QRect outer = popup->frameGeometry();
-    const QRect inner = popup->geometry();
-    const QMargins border(inner.left() - outer.left(), inner.top() - outer.top(),
-                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    popup->resize(fitted.size().shrunkBy(border));
-    popup->move(fitted.topLeft());
-}
-
 }  // namespace
 
 WebPage::WebPage(QWebEngineProfile *profile, Browser *browser, BrowserClient *client,
@@ -72,6 +47,17 @@ WebPage::WebPage(QWebEngineProfile *profile, Browser *browser, BrowserClient *cl
         m_dialogs = new DialogGuard(view, browser, client);
     }
     new PageRequests(this, browser, client, activation);
+    // A new document is a new page to the player: its dialogs count afresh.
+    connect(this, &QWebEnginePage::loadStarted, this, [this] { m_dialogRun.navigated(); });
+}
+
+bool WebPage::bringQuestionForward()
+{
+    if (!m_question)
+        return false;
+    m_question->raise();
+    m_question->activateWindow();
+    return true;
 }
 
 WebPage::DialogAnswer WebPage::askClient(const QUrl &securityOrigin, DialogType type,
@@ -86,37 +72,75 @@ WebPage::DialogAnswer WebPage::askClient(const QUrl &securityOrigin, DialogType 
     return answer;
 }
 
+std::optional<WebPage::Shown> WebPage::showPageDialog(const QUrl &securityOrigin,
+                                                     DialogType type, const QString &msg,
+                                                     const QString &defaultValue)
+{
+    if (m_dialogRun.stopped())
+        return Shown{};
+    const bool offersStop = m_dialogRun.show();
+    const auto shown =
+        showDialog({type, dialogTitle(securityOrigin), msg, defaultValue, offersStop}, false);
+    if (shown && shown->stopChosen)
+        m_dialogRun.stop();
+    return shown;
+}
+
+std::optional<WebPage::Shown> WebPage::showDialog(const PageDialog::Content &content,
+                                                  bool isQuestion)
+{
+    // The client's own dialog, not one of the engine's windows.
+    const DialogGuard::Exemption exemption(m_dialogs);
+    QPointer<PageDialog> dialog = new PageDialog(content, view());
+    if (isQuestion)
+        m_question = dialog.data();
+    const int result = dialog->exec();
+    if (!dialog)
+        return std::nullopt;
+    Shown shown{result == QDialog::Accepted, dialog->value(), dialog->stopChosen()};
+    delete dialog.data();
+    return shown;
+}
+
 void WebPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
 {
     const DialogAnswer answer = askClient(securityOrigin, DialogType::Alert, msg, QString());
     if (!answer.takenOver && !answer.suppressed)
-        QWebEnginePage::javaScriptAlert(securityOrigin, msg);
+        showPageDialog(securityOrigin, DialogType::Alert, msg, QString());
 }
 
 bool WebPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
 {
     if (isLeavePageQuestion(msg)) {
-        const DialogGuard::Exemption exemption(m_dialogs);
         emit leavePageAsked();
-        const bool leave =
-            QWebEnginePage::javaScriptConfirm(securityOrigin, LeavePageQuestion::words());
-        emit leavePageAnswered(leave);
-        return leave;
+        const auto shown = showDialog({DialogType::Confirm, dialogTitle(securityOrigin),
+                                       LeavePageQuestion::words(), QString(), false},
+                                      true);
+        if (!shown)
+            return false;
+        emit leavePageAnswered(shown->accepted);
+        return shown->accepted;
     }
     const DialogAnswer answer = askClient(securityOrigin, DialogType::Confirm, msg, QString());
-    if (!answer.takenOver && !answer.suppressed)
-        return QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
-    // A dialog taken over counts as dismissed, so the script goes on.
-    return false;
+    if (answer.takenOver || answer.suppressed)
+        // A dialog taken over counts as dismissed, so the script goes on.
+        return false;
+    const auto shown = showPageDialog(securityOrigin, DialogType::Confirm, msg, QString());
+    return shown && shown->accepted;
 }
 
 bool WebPage::javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,
                                const QString &defaultValue, QString *result)
 {
     const DialogAnswer answer = askClient(securityOrigin, DialogType::Prompt, msg, defaultValue);
-    if (!answer.takenOver && !answer.suppressed)
-        return QWebEnginePage::javaScriptPrompt(securityOrigin, msg, defaultValue, result);
-    return false;
+    if (answer.takenOver || answer.suppressed)
+        return false;
+    const auto shown = showPageDialog(securityOrigin, DialogType::Prompt, msg, defaultValue);
+    if (!shown || !shown->accepted)
+        return false;
+    if (result)
+        *result = shown->value;
+    return true;
 }
 
 void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int,
@@ -160,9 +184,16 @@ QWebEnginePage *WebPage::openPopup()
     auto *page = new WebPage(profile(), nullptr, nullptr, popup);
     popup->setPage(page);
     connect(page, &QWebEnginePage::windowCloseRequested, popup, &QWidget::close);
-    connect(page, &QWebEnginePage::titleChanged, popup, &QWidget::setWindowTitle);
-    connect(page, &QWebEnginePage::geometryChangeRequested, popup,
-            [popup](const QRect &frame) { placePopup(popup, frame); });
+    // Its origin first, which the page cannot change: a popup could pass for any site by its
+    // title alone.
+    const auto showOrigin = [popup, page] {
+        popup->setWindowTitle(popupTitle(page->url(), page->title()));
+    };
+    connect(page, &QWebEnginePage::titleChanged, popup, showOrigin);
+    connect(page, &QWebEnginePage::urlChanged, popup, showOrigin);
+    showOrigin();
+    auto *placement = new PopupPlacement(popup);
+    connect(page, &QWebEnginePage::geometryChangeRequested, placement, &PopupPlacement::place);
     EngineContext::instance()->adoptPopup(popup);
     popup->resize(800, 600);
     popup->show();
@@ -171,9 +202,7 @@ QWebEnginePage *WebPage::openPopup()
 
 bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
-    // A data: page under the window's caption could pass for any site: browsers refuse them
-    // in the top frame.
-    if (isMainFrame && url.scheme() == QLatin1String("data"))
+    if (!mayLoad(url, isMainFrame ? Load::TopFrame : Load::Frame))
         return false;
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }

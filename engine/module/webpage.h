@@ -1,7 +1,12 @@
 #pragma once
 #include "engine/api/engineapi.h"
+#include "engine/module/dialogrun.h"
+#include "engine/module/pagedialog.h"
 
+#include <QPointer>
 #include <QWebEnginePage>
+
+#include <optional>
 
 namespace parvex::engine {
 
@@ -14,6 +19,10 @@ class WebPage : public QWebEnginePage {
 public:
     WebPage(QWebEngineProfile *profile, Browser *browser, BrowserClient *client,
             QObject *parent);
+
+    // Raises the leave-page question and makes it the active window, when it is up; whether
+    // it was.
+    bool bringQuestionForward();
 
 signals:
     // The engine's leave-page question is up, and the player's answer to it.
@@ -38,7 +47,7 @@ protected:
     // life span
     QWebEnginePage *createWindow(WebWindowType type) override;
 
-    // navigation: the top frame never shows a data: page.
+    // navigation: only where mayLoad lets a frame go.
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
 
     // certificates: an untrusted certificate is never let through.
@@ -51,12 +60,25 @@ private:
     };
     DialogAnswer askClient(const QUrl &securityOrigin, DialogType type, const QString &msg,
                            const QString &defaultValue);
+    struct Shown {
+        bool accepted = false;
+        QString value;
+        bool stopChosen = false;
+    };
+    // A dialog of the page's own, unless the player stopped them; nothing once the dialog went
+    // with its window (and this page with it) while it was up.
+    std::optional<Shown> showPageDialog(const QUrl &securityOrigin, DialogType type,
+                                        const QString &msg, const QString &defaultValue);
+    std::optional<Shown> showDialog(const PageDialog::Content &content, bool isQuestion);
     QWebEnginePage *refusePopup();
     QWebEnginePage *openPopup();
 
     Browser *m_browser;
     BrowserClient *m_client;
     DialogGuard *m_dialogs = nullptr;
+    DialogRun m_dialogRun;
+    // The leave-page question, while it is up.
+    QPointer<QDialog> m_question;
 };
 
 // Stands in for a new window that was refused: it takes the navigation meant for it and drops

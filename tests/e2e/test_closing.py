@@ -2,7 +2,8 @@
 """Closing ends the program whatever its pages do: a game page (or a frame of another origin in
 it) that spins, one that hangs in a synchronous request once hidden, one whose alert, file chooser
 or colour picker is up, or a login page that spins, all end with exit code 0 within a few seconds of the close; a game that
-guards against being left asks first, and "stay" keeps it running."""
+guards against being left asks first, and "stay" keeps it running; a close while that question
+is up, or the one a reload raised, only brings it forward and waits for the player's answer."""
 
 import time
 
@@ -86,12 +87,7 @@ class ClosingTest(ClientTestCase):
                                 'the process outlived its windows')
 
     def test_closing_a_guarded_game_asks_first_and_stay_keeps_it(self):
-        guarded = page(title='Game', body="""
-        <input id="field" style="position:absolute;left:40px;top:40px;width:200px;height:30px">""",
-                       script="""
-        addEventListener('beforeunload', function (e) { e.preventDefault(); e.returnValue = 'x'; });
-        addEventListener('load', function () { beacon('layout', {field: rectOf('field')}); });""")
-        self.serve({LOGIN_PATH: starts_the_game(GAME_TITLE), GAME_PATH: guarded})
+        self.serve({LOGIN_PATH: starts_the_game(GAME_TITLE), GAME_PATH: guarded_game()})
         client = self.start_client()
         game = client.wait_window(GAME_TITLE, timeout=60)
         field = self.page_point(game, self.log.beacon('layout', timeout=60).data['field'],
@@ -117,6 +113,60 @@ class ClosingTest(ClientTestCase):
                 self.assertTrue(client.running(), '"stay" ended the program')
                 self.assertIn(game.id, {w.id for w in self.display.windows()},
                               '"stay" took the game window away')
+
+    def test_a_close_during_the_question_brings_it_forward_and_waits_for_it(self):
+        # (what raised the question, the player's answer, whether the program ends)
+        cases = {
+            'second close, then leave': ('close', 'Return', True),
+            'second close, then stay': ('close', 'Escape', False),
+            'close during the reload question, then stay': ('F5', 'Escape', False),
+        }
+        for case, (asker, answer, leaves) in cases.items():
+            with self.subTest(case):
+                self.fresh_world()
+                self.serve({LOGIN_PATH: starts_the_game(GAME_TITLE), GAME_PATH: guarded_game()})
+                client = self.start_client()
+                game = client.wait_window(GAME_TITLE, timeout=60)
+                field = self.page_point(game, self.log.beacon('layout', timeout=60).data['field'],
+                                        GAME_BROWSER_OFFSET)
+                self.display.click(*field)
+                self.display.run('xdotool', 'type', '--delay', '20', 'unsaved')
+
+                known = {w.id for w in self.display.windows()}
+                if asker == 'close':
+                    client.close(game)
+                else:
+                    self.display.key(game.id, 'F5')
+                question = wait_until(
+                    lambda: [w for w in self.display.windows() if w.id not in known], 20,
+                    'the leave-page question')
+                self.assertEqual(len(question), 1, question)
+                # The player turns to the game window and clicks its close button.
+                self.display.run('xdotool', 'windowactivate', game.id, check=False)
+                client.close(game)
+                self.assertEventually(self.display.active_window, int(question[0].id, 16), timeout=5,
+                                      msg='the close did not bring the question forward')
+                time.sleep(4)    # twice what a page that gives no answer is given
+                self.assertTrue(client.running(), 'the close ended the game unanswered')
+                self.assertEqual({question[0].id, game.id} - {w.id for w in self.display.windows()},
+                                 set(), 'the close took the question or the game away')
+                self.display.key(question[0].id, answer)
+                if leaves:
+                    self.assertEqual(client.exit_code(timeout=CLOSE_BOUND), 0)
+                else:
+                    client.wait_gone(question[0].id)
+                    time.sleep(3)
+                    self.assertTrue(client.running(), '"stay" ended the program')
+                    self.assertIn(game.id, {w.id for w in self.display.windows()})
+
+
+def guarded_game():
+    """A game page that guards against being left, with a field for the player's input."""
+    return page(title='Game', body="""
+        <input id="field" style="position:absolute;left:40px;top:40px;width:200px;height:30px">""",
+                script="""
+        addEventListener('beforeunload', function (e) { e.preventDefault(); e.returnValue = 'x'; });
+        addEventListener('load', function () { beacon('layout', {field: rectOf('field')}); });""")
 
 
 if __name__ == '__main__':

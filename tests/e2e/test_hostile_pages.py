@@ -4,7 +4,8 @@ gets the engine's own leave-page question, in either window, and a page that imi
 nothing; once the game window is up, the hidden home page can no longer end the game or open
 another one, and its scripts stop. A careless or hostile page opens no windows by itself, costs
 no memory for the windows it was refused, writes nothing into the log and cannot show a data:
-page under the game's caption."""
+page under the game's caption; its dialogs name the frame that raised them and can be stopped,
+and its windows show their origin in their titles."""
 
 import os
 import time
@@ -175,7 +176,7 @@ class CarelessPagesTest(ClientTestCase):
         return client, client.wait_window(GAME_TITLE)
 
     def popups(self):
-        return [w for w in self.display.windows() if w.title == POPUP_TITLE]
+        return [w for w in self.display.windows() if w.title.endswith(f' — {POPUP_TITLE}')]
 
     def test_game_popups_open_on_a_click_a_few_at_a_time_and_on_the_screen(self):
         opener = button_page('Game', f"""
@@ -278,6 +279,84 @@ class CarelessPagesTest(ClientTestCase):
         self.log.beacon('still-here', timeout=60)
         self.assertEqual(self.log.matching('/beacon/data-page-shown'), [])
         self.assertEqual(self.display.titles(), [GAME_TITLE])
+
+    def test_a_frames_dialogs_name_its_origin_and_the_player_can_stop_them(self):
+        # The game's own alert comes first; then an advertisement in a frame raises alert after
+        # alert, each with a text as long as the engine passes, and, once stopped, a confirm
+        # and a prompt.
+        game = page(title='Game', body=f'<iframe src="https://{OTHER_HOST}/advert"></iframe>',
+                    script="""
+        addEventListener('load', function () {
+          setTimeout(function () { alert('from the game'); frames[0].postMessage('go', '*'); },
+                     300);
+        });""")
+        advert = page(script="""
+        addEventListener('message', function () {
+          var alerts = 0;
+          for (var i = 0; i < 30; i++) { alert('advert ' + i + new Array(4000).join(' spam')); alerts++; }
+          beacon('advert-done', {alerts: alerts, confirmed: confirm('more?'),
+                                 prompted: prompt('name?', 'x')});
+        });""")
+        client, window = self.open_game(game, {(OTHER_HOST, '/advert'): advert})
+        known = {window.id}
+
+        def next_dialog():
+            dialog = wait_until(lambda: [w for w in self.display.windows() if w.id not in known],
+                                30, 'the next dialog')
+            self.assertEqual(len(dialog), 1, dialog)
+            known.add(dialog[0].id)
+            # The player reads it first: keys sent while it is still being mapped are lost.
+            self.assertEventually(self.display.active_window, int(dialog[0].id, 16))
+            time.sleep(0.5)
+            return dialog[0].id, self.display.window_name(dialog[0].id)
+
+        for origin in (PORTAL_HOST, OTHER_HOST, OTHER_HOST):
+            dialog, title = next_dialog()
+            self.assertIn(origin, title, 'the dialog does not name the origin that raised it')
+            self.assertNotIn({PORTAL_HOST: OTHER_HOST, OTHER_HOST: PORTAL_HOST}[origin], title)
+            x, y, width, height = self.display.geometry(dialog).outer
+            self.assertTrue(x >= 0 and y >= 0 and x + width <= SCREEN[0] and
+                            y + height <= SCREEN[1], f'a long text took the dialog to {x, y, width, height}')
+            if len(known) < 4:
+                self.display.key(dialog, 'Return')
+                client.wait_gone(dialog)
+        # The third dialog: the player ticks "prevent further dialogs" and dismisses it.
+        self.display.key(dialog, 'alt+p')
+        time.sleep(0.3)    # a mnemonic clicks the box in a short animation
+        self.display.key(dialog, 'Return')
+        done = self.log.beacon('advert-done', timeout=10)
+        self.assertEqual(done.data, {'alerts': 30, 'confirmed': False, 'prompted': None})
+        self.assertIsNone(
+            first_within(lambda: [w for w in self.display.windows() if w.id not in known], 2),
+            'a dialog came up after the player stopped them')
+        self.assertTrue(client.running())
+        self.assertEqual(self.display.titles(), [GAME_TITLE])
+
+    def test_a_popup_shows_its_origin_in_its_title_whatever_the_page_calls_itself(self):
+        opener = button_page('Game', f"""
+        document.getElementById('go').addEventListener('click', function () {{
+          window.open('https://{OTHER_HOST}/auth');
+        }});""")
+        login = page(title='Authentication Required', body='<input type="password">', script=f"""
+        document.addEventListener('keydown', function (e) {{
+          if (e.key == 't') document.title = {js(GAME_TITLE)};
+          if (e.key == 'n') location.href = 'https://{PORTAL_HOST}{NEXT_PATH}';
+        }});""")
+        client, window = self.open_game(opener, {(OTHER_HOST, '/auth'): login,
+                                                 NEXT_PATH: page(title='Next')})
+        self.display.click(*self.page_point(window, self.log.beacon('button').data,
+                                            GAME_BROWSER_OFFSET))
+        popup = wait_until(lambda: [w for w in self.display.windows() if w.id != window.id],
+                           20, 'the popup')[0]
+        name = lambda: self.display.window_name(popup.id)
+        self.assertEventually(name, f'{OTHER_HOST} — Authentication Required')
+        self.log.wait('/auth', host=OTHER_HOST)
+        self.display.key(popup.id, 't')
+        self.assertEventually(name, f'{OTHER_HOST} — {GAME_TITLE}',
+                              msg='the page took the origin out of its title')
+        self.display.key(popup.id, 'n')
+        self.assertEventually(name, f'{PORTAL_HOST} — Next', msg='the title kept the old origin')
+        self.assertEqual(self.display.window_name(window.id), GAME_TITLE)
 
 
 if __name__ == '__main__':

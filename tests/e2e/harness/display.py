@@ -158,6 +158,23 @@ class Display:
                 found.add(window_id)
         return found
 
+    def window_name(self, window_id):
+        """A window's title exactly as it set it (_NET_WM_NAME, UTF-8), or None."""
+        # As bytes, so that neither xprop's locale nor its quoting changes what is read.
+        out = self.run('xprop', '-id', window_id, '-notype', '-f', '_NET_WM_NAME', '8c',
+                       '_NET_WM_NAME', check=False)
+        if '=' not in out:
+            return None
+        values = out.split('=', 1)[1].strip()
+        return bytes(int(n) for n in values.split(',') if n.strip()).decode('utf-8') \
+            if values else ''
+
+    def active_window(self):
+        """The id of the active window as the window manager reports it, as a number."""
+        out = self.run('xprop', '-root', '_NET_ACTIVE_WINDOW', check=False)
+        match = re.search(r'window id # (0x[0-9a-f]+)', out)
+        return int(match.group(1), 16) if match else None
+
     def pixel(self, x, y):
         """(r, g, b) of the screen at (x, y), 8 bits each."""
         out = self.run('import', '-window', 'root', '-crop', f'1x1+{x}+{y}', '-depth', '8',
