@@ -8,6 +8,7 @@ and purged again leaving every file and directory as it was."""
 
 import contextlib
 import datetime
+import fnmatch
 import gzip
 import os
 import re
@@ -346,6 +347,13 @@ class PackageTest(ClientTestCase):
             packaged.update('/' + os.path.relpath(os.path.join(directory, name), self.contents)
                             for name in files)
         expected = set(FILES)
+        # Ruffle: its loader, one chunk of it and the one WebAssembly module Chromium 87 runs.
+        ruffle = {path for path in packaged if path.startswith(f'{INSTALL_DIR}/plugins/ruffle/')}
+        names = sorted(os.path.basename(path) for path in ruffle)
+        self.assertEqual([len(fnmatch.filter(names, pattern))
+                          for pattern in ('ruffle.js', 'core.ruffle.*.js', '*.wasm')], [1, 1, 1], names)
+        self.assertEqual(len(names), 3, names)
+        packaged -= ruffle
         # Where lintian takes the package for a first upload to Debian (its rule).
         if len(self.releases) == 1 and self.version.endswith('-1'):
             expected.add(LINTIAN_OVERRIDES)
@@ -380,7 +388,10 @@ class PackageTest(ClientTestCase):
         binaries = next(p for p in files if f'{INSTALL_DIR}/parvex'.lstrip('/') in p['Files'])
         self.assertIn('Niels Lohmann', binaries['Copyright'])
         self.assertIn('nlohmann/json', binaries['Comment'])
-        licences = {p['License'].split('\n')[0] for p in files}
+        # An expression ("Expat or Apache-2.0") needs a text for each licence it names.
+        licences = {name for p in files
+                    for name in re.split(r'\s+(?:or|and)\s+', p['License'].split('\n')[0].strip('()'))}
+        licences = {name.strip('()') for name in licences}
         texts = {p['License'] for p in paragraphs if 'Files' not in p and 'License' in p}
         for licence in licences:
             with self.subTest(licence=licence):
