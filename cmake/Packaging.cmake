@@ -44,6 +44,15 @@ else()
   set(_font_depends ", fonts-dejavu-core")
 endif()
 
+# The plug-ins the operator ships are their files as they are, with the paragraphs that cover them.
+set(PARVEX_PLUGINS_NOTICE "")
+if(PARVEX_PLUGINS)
+  install(FILES ${PARVEX_PLUGINS} DESTINATION ${PARVEX_INSTALL_DIR}/plugins)
+  file(READ ${PARVEX_PLUGINS_COPYRIGHT} PARVEX_PLUGINS_NOTICE)
+  string(STRIP "${PARVEX_PLUGINS_NOTICE}" PARVEX_PLUGINS_NOTICE)
+  set(PARVEX_PLUGINS_NOTICE "\n${PARVEX_PLUGINS_NOTICE}\n")
+endif()
+
 # Ruffle, its notices beside the project's own.
 install(DIRECTORY ${PARVEX_RUFFLE_DIR}/ DESTINATION ${PARVEX_INSTALL_DIR}/plugins/ruffle
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
@@ -57,21 +66,28 @@ configure_file(${CMAKE_SOURCE_DIR}/resources/copyright.in ${_docs}/copyright @ON
 string(REGEX REPLACE "\n+$" "\n" _changelog "${PARVEX_DEBIAN_CHANGELOG}")
 file(CONFIGURE OUTPUT ${_docs}/changelog.Debian CONTENT "${_changelog}")
 configure_file(${CMAKE_SOURCE_DIR}/resources/parvex.6.in ${_docs}/parvex.6 @ONLY)
-foreach(file changelog.Debian parvex.6)
+# The players' guides, for /usr/share/doc/parvex as Debian ships documentation there.
+foreach(guide players-guide.md players-machine.md)
+  configure_file(${CMAKE_SOURCE_DIR}/docs/${guide} ${_docs}/${guide} COPYONLY)
+endforeach()
+foreach(file changelog.Debian parvex.6 players-guide.md players-machine.md)
   # Debian's way: the most compression, and no name or time stamp in the header.
   add_custom_command(OUTPUT ${_docs}/${file}.gz
                      COMMAND ${GZIP} -9nkf ${_docs}/${file}
                      DEPENDS ${_docs}/${file} VERBATIM)
 endforeach()
-add_custom_target(parvex_docs ALL DEPENDS ${_docs}/changelog.Debian.gz ${_docs}/parvex.6.gz)
-install(FILES ${_docs}/copyright ${_docs}/changelog.Debian.gz DESTINATION ${_doc})
+add_custom_target(parvex_docs ALL DEPENDS ${_docs}/changelog.Debian.gz ${_docs}/parvex.6.gz
+                  ${_docs}/players-guide.md.gz ${_docs}/players-machine.md.gz)
+install(FILES ${_docs}/copyright ${_docs}/changelog.Debian.gz ${_docs}/players-guide.md.gz
+              ${_docs}/players-machine.md.gz DESTINATION ${_doc})
 install(FILES ${_docs}/parvex.6.gz DESTINATION /usr/share/man/man6)
 
 # lintian expects a package's first release in Debian to close the bug that announced it; this
-# one is not uploaded to Debian, so there is none. Said only while the history has one release:
-# with more, lintian has nothing to say and would flag the override as unused.
+# one is not uploaded to Debian, so there is none. Said only where lintian takes the package for
+# a first upload, a history of one release packaged as revision 1 (VERSION-1, not
+# VERSION-1+deb13u1): elsewhere it has nothing to say and would flag the override as unused.
 list(LENGTH PARVEX_RELEASES _release_count)
-if(_release_count EQUAL 1)
+if(_release_count EQUAL 1 AND PARVEX_PACKAGE_VERSION MATCHES "-1$")
   file(CONFIGURE OUTPUT ${_docs}/lintian-overrides CONTENT
 "# Not uploaded to Debian: there is no bug announcing it to close.
 parvex: initial-upload-closes-no-bugs [usr/share/doc/parvex/changelog.Debian.gz:1]
@@ -129,4 +145,7 @@ execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE CPACK_DEBIAN_P
 set(PARVEX_PACKAGE_FILE
     ${CMAKE_BINARY_DIR}/parvex_${PARVEX_PACKAGE_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageWithoutLdconfig.cmake)
+set(CPACK_PARVEX_PLACEHOLDERS ${PARVEX_PLACEHOLDERS})
+set(CPACK_PARVEX_ALLOW_PLACEHOLDER ${PARVEX_ALLOW_PLACEHOLDER})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageRefusePlaceholder.cmake)
 include(CPack)

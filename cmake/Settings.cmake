@@ -34,11 +34,23 @@ set(PARVEX_FONT_FILE "" CACHE FILEPATH
 set(PARVEX_FONT_COPYRIGHT "" CACHE FILEPATH
     "With PARVEX_FONT_FILE: a file of machine-readable copyright paragraphs (Files: usr/lib/parvex/plugins/Font.ttf ...) for it")
 
+# The Pepper plug-ins the engine is told about, shipped in plugins/ when the operator has them,
+# with the copyright paragraphs that cover them.
+set(PARVEX_PLUGINS "" CACHE STRING
+    "Plug-in files shipped in plugins/ (pepflashplayer.dll, npfancygame.dll), separated by ';'; empty: none")
+set(PARVEX_PLUGINS_COPYRIGHT "" CACHE FILEPATH
+    "With PARVEX_PLUGINS: a file of machine-readable copyright paragraphs (Files: usr/lib/parvex/plugins/...) for them")
+
+# A package for the example portal or the built-in time service would reach no operator's
+# players: cpack refuses to make one unless asked (the demo and the tests ask).
+option(PARVEX_ALLOW_PLACEHOLDER
+       "Allow a package whose portal or time service is the built-in example host" OFF)
+
 include(${CMAKE_CURRENT_LIST_DIR}/SettingsRules.cmake)
 foreach(setting PARVEX_PORTAL_BASE_URL PARVEX_TIME_SERVICE_URL PARVEX_DNS_SERVERS
                 PARVEX_DISPLAY_NAME PARVEX_ICON PARVEX_MAINTAINER PARVEX_HOMEPAGE
                 PARVEX_CHANGELOG PARVEX_VERSION PARVEX_DEBIAN_REVISION PARVEX_FONT_FILE
-                PARVEX_FONT_COPYRIGHT)
+                PARVEX_FONT_COPYRIGHT PARVEX_PLUGINS PARVEX_PLUGINS_COPYRIGHT)
   parvex_setting_error(${setting} "${${setting}}" error)
   if(error)
     message(FATAL_ERROR "${setting}='${${setting}}' is malformed: ${error}")
@@ -57,6 +69,14 @@ if(PARVEX_FONT_FILE AND NOT PARVEX_FONT_COPYRIGHT)
   message(FATAL_ERROR "PARVEX_FONT_FILE='${PARVEX_FONT_FILE}' needs PARVEX_FONT_COPYRIGHT: the package "
                       "must carry the notice of the font it ships")
 endif()
+if(PARVEX_PLUGINS AND NOT PARVEX_PLUGINS_COPYRIGHT)
+  message(FATAL_ERROR "PARVEX_PLUGINS='${PARVEX_PLUGINS}' needs PARVEX_PLUGINS_COPYRIGHT: the "
+                      "package must carry the notice of the plug-ins it ships")
+endif()
+if(PARVEX_PLUGINS_COPYRIGHT AND NOT PARVEX_PLUGINS)
+  message(FATAL_ERROR "PARVEX_PLUGINS_COPYRIGHT is set, but PARVEX_PLUGINS is not: the package "
+                      "ships no plug-in to cover")
+endif()
 if(PARVEX_FONT_COPYRIGHT AND NOT PARVEX_FONT_FILE)
   message(FATAL_ERROR "PARVEX_FONT_COPYRIGHT is set, but PARVEX_FONT_FILE is not: the package ships "
                       "no font of its own to cover")
@@ -74,5 +94,43 @@ if(NOT PARVEX_VERSION STREQUAL "" AND NOT PARVEX_VERSION STREQUAL _newest)
 endif()
 set(PARVEX_RELEASE ${_newest})
 set(PARVEX_PACKAGE_VERSION ${PARVEX_RELEASE}-${PARVEX_DEBIAN_REVISION})
+
+# Which settings are the built-in example hosts, for the package's refusal.
+set(PARVEX_PLACEHOLDERS "")
+if(PARVEX_PORTAL_HOST STREQUAL "portal.parvex.example")
+  list(APPEND PARVEX_PLACEHOLDERS "PARVEX_PORTAL_BASE_URL=${PARVEX_PORTAL_BASE_URL}")
+endif()
+if(PARVEX_TIME_SERVICE_URL MATCHES "^https://worldtimeapi\\.org[:/]")
+  list(APPEND PARVEX_PLACEHOLDERS "PARVEX_TIME_SERVICE_URL=${PARVEX_TIME_SERVICE_URL}")
+endif()
+
+# A setting given on the command line that nothing declares (a misspelled name, one of another
+# version) would be ignored, and the build would be for the defaults: configuring stops
+# instead, once the whole project has declared its settings.
+function(parvex_refuse_unknown_settings)
+  get_property(names DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY CACHE_VARIABLES)
+  set(known "")
+  set(unknown "")
+  foreach(name IN LISTS names)
+    if(name MATCHES "^PARVEX_")
+      get_property(type CACHE ${name} PROPERTY TYPE)
+      if(type STREQUAL "UNINITIALIZED")
+        list(APPEND unknown ${name})
+        # Not kept: the next configure with the name put right goes through.
+        unset(${name} CACHE)
+      elseif(NOT type MATCHES "^(INTERNAL|STATIC)$")
+        list(APPEND known ${name})
+      endif()
+    endif()
+  endforeach()
+  if(unknown)
+    list(SORT known)
+    list(JOIN known "\n  " known)
+    list(JOIN unknown ", " unknown)
+    message(FATAL_ERROR "No such setting: ${unknown}. Check its spelling; the settings are "
+                        "(docs/operators.md):\n  ${known}")
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL parvex_refuse_unknown_settings)
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/settings.h.in ${CMAKE_BINARY_DIR}/generated/settings.h @ONLY)

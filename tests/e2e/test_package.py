@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """The Debian package: the fields, files, notices and changelog it carries, and a round trip
-on this machine as a player meets it: subscribed to a signed repository made by
-scripts/publish-repo, installed with apt, the client started from its menu entry's command (the
-launcher on the PATH) against the local portal, the next release brought in by `apt-get
-upgrade`, and purged again leaving every file and directory as it was."""
+on this machine as a player meets it: subscribed to its release's suite of a signed repository
+made by scripts/publish-repo (which holds another release's suite too), installed with apt, the
+client started from its menu entry's command (the launcher on the PATH) against the local
+portal, the repository's signing key rotated, the next release brought in by `apt-get upgrade`,
+and purged again leaving every file and directory as it was."""
 
 import contextlib
 import datetime
+import fnmatch
 import gzip
 import os
 import re
@@ -33,12 +35,13 @@ METAINFO = f'/usr/share/metainfo/{APP_ID}.metainfo.xml'
 COPYRIGHT = '/usr/share/doc/parvex/copyright'
 CHANGELOG = '/usr/share/doc/parvex/changelog.Debian.gz'
 MANUAL = '/usr/share/man/man6/parvex.6.gz'
+GUIDES = ('/usr/share/doc/parvex/players-guide.md.gz', '/usr/share/doc/parvex/players-machine.md.gz')
 LINTIAN_OVERRIDES = '/usr/share/lintian/overrides/parvex'
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 HICOLOR = '/usr/share/icons/hicolor'
 
 FILES = {f'{INSTALL_DIR}/parvex', f'{INSTALL_DIR}/libparvex-engine.so', FONT, LAUNCHER,
-         DESKTOP_ENTRY, METAINFO, COPYRIGHT, CHANGELOG, MANUAL,
+         DESKTOP_ENTRY, METAINFO, COPYRIGHT, CHANGELOG, MANUAL, *GUIDES,
          f'{HICOLOR}/scalable/apps/{APP_ID}.svg',
          *(f'{HICOLOR}/{n}x{n}/apps/{APP_ID}.png' for n in ICON_SIZES)}
 
@@ -182,7 +185,7 @@ def apt(*args):
     if result.returncode != 0:
         raise AssertionError(f'apt-get {" ".join(args)} failed ({result.returncode}):\n'
                              f'{result.stdout}{result.stderr}')
-    return result.stdout
+    return result.stdout + result.stderr   # apt's warnings (W:) go to stderr
 
 
 @contextlib.contextmanager
@@ -235,23 +238,42 @@ class AptSandbox:
         shutil.rmtree(self.root, ignore_errors=True)
 
     def subscribe(self, repository):
-        """What docs/operators.md tells a player to do."""
+        """What docs/operators.md tells a player to do: the sources file of the machine's own
+        release, and the keyring."""
+        self.fetch_keyring(repository)
+        shutil.copy(os.path.join(repository, f'parvex-{codename()}.sources'),
+                    '/etc/apt/sources.list.d/parvex.sources')
+
+    @staticmethod
+    def fetch_keyring(repository):
         shutil.copy(os.path.join(repository, 'parvex-archive-keyring.gpg'), '/etc/apt/keyrings/')
-        shutil.copy(os.path.join(repository, 'parvex.sources'), '/etc/apt/sources.list.d/')
+
+
+def codename():
+    with open('/etc/os-release') as release:
+        return re.search(r'^VERSION_CODENAME=(\w+)$', release.read(), re.M).group(1)
+
+
+# The suite a player of this machine's release does not subscribe to.
+OTHER_SUITE = {'bookworm': 'trixie'}.get(codename(), 'bookworm')
 
 
 class ThrowawayKey:
-    """An operator's signing key, in a gpg home of its own that goes when the test ends."""
+    """An operator's signing keys, in a gpg home of its own that goes when the test ends."""
 
     def __init__(self):
         self.home = tempfile.mkdtemp(prefix='parvex-gpg-')
         self.env = dict(os.environ, GNUPGHOME=self.home)
 
     def __enter__(self):
-        subprocess.run(['gpg', '--batch', '--passphrase', '', '--quick-generate-key',
-                        'Parvex test archive <archive@parvex.example>', 'ed25519', 'sign', '1d'],
-                       env=self.env, check=True, capture_output=True)
+        self.old = self.generate('Parvex test archive <archive@parvex.example>')
         return self
+
+    def generate(self, uid):
+        subprocess.run(['gpg', '--batch', '--passphrase', '', '--quick-generate-key',
+                        uid, 'ed25519', 'sign', '1d'],
+                       env=self.env, check=True, capture_output=True)
+        return uid.split('<')[1].rstrip('>')
 
     def __exit__(self, *exc):
         subprocess.run(['gpgconf', '--kill', 'all'], env=self.env, check=False)
@@ -325,7 +347,15 @@ class PackageTest(ClientTestCase):
             packaged.update('/' + os.path.relpath(os.path.join(directory, name), self.contents)
                             for name in files)
         expected = set(FILES)
-        if len(self.releases) == 1:
+        # Ruffle: its loader, one chunk of it and the one WebAssembly module Chromium 87 runs.
+        ruffle = {path for path in packaged if path.startswith(f'{INSTALL_DIR}/plugins/ruffle/')}
+        names = sorted(os.path.basename(path) for path in ruffle)
+        self.assertEqual([len(fnmatch.filter(names, pattern))
+                          for pattern in ('ruffle.js', 'core.ruffle.*.js', '*.wasm')], [1, 1, 1], names)
+        self.assertEqual(len(names), 3, names)
+        packaged -= ruffle
+        # Where lintian takes the package for a first upload to Debian (its rule).
+        if len(self.releases) == 1 and self.version.endswith('-1'):
             expected.add(LINTIAN_OVERRIDES)
         self.assertEqual(packaged, expected)
         # Relative links, resolved as dpkg will place them.
@@ -358,7 +388,10 @@ class PackageTest(ClientTestCase):
         binaries = next(p for p in files if f'{INSTALL_DIR}/parvex'.lstrip('/') in p['Files'])
         self.assertIn('Niels Lohmann', binaries['Copyright'])
         self.assertIn('nlohmann/json', binaries['Comment'])
-        licences = {p['License'].split('\n')[0] for p in files}
+        # An expression ("Expat or Apache-2.0") needs a text for each licence it names.
+        licences = {name for p in files
+                    for name in re.split(r'\s+(?:or|and)\s+', p['License'].split('\n')[0].strip('()'))}
+        licences = {name.strip('()') for name in licences}
         texts = {p['License'] for p in paragraphs if 'Files' not in p and 'License' in p}
         for licence in licences:
             with self.subTest(licence=licence):
@@ -393,10 +426,21 @@ class PackageTest(ClientTestCase):
         repository = os.path.join(work, 'repository')
         with terminated_as_exit(), ThrowawayKey() as key, AptSandbox() as sandbox:
             try:
-                self.publish(repository, self.deb, key)
+                self.publish(repository, key, self.deb, '--suite', codename())
                 sandbox.subscribe(repository)
                 self.assertNotRegex(apt('update'), r'(?m)^(W|E):', 'apt did not take the '
                                     'repository as it is: signed, with the key it was given')
+                next_deb = self.next_package(work, next_release)
+                # The other release's suite gets the next release first: this release's suite,
+                # and a player of it, do not see it.
+                index = self.suite_index(repository, codename())
+                self.publish(repository, key, next_deb, '--suite', OTHER_SUITE)
+                self.assertEqual(self.suite_index(repository, codename()), index)
+                self.assertEqual(self.suite_packages(repository, OTHER_SUITE),
+                                 [f'{next_release}-1'])
+                with open(os.path.join(repository, f'parvex-{OTHER_SUITE}.sources')) as sources:
+                    self.assertIn(f'Suites: {OTHER_SUITE}\n', sources.read())
+                apt('update')
                 apt('install', PACKAGE)
                 self.assertEqual(installed_version(), self.version)
                 files = set(run('dpkg-query', '-L', PACKAGE).split())
@@ -408,7 +452,8 @@ class PackageTest(ClientTestCase):
                     run(*tool)
                 self.start_from_the_menu_entry()
 
-                self.publish(repository, self.next_package(work, next_release), key)
+                self.rotate_key(repository, key, sandbox)
+                self.publish(repository, key, next_deb, '--suite', codename())
                 apt('update')
                 apt('upgrade')
                 self.assertEqual(installed_version(), f'{next_release}-1')
@@ -440,11 +485,47 @@ class PackageTest(ClientTestCase):
         self.assertEqual(ownerless, [], 'directories of the package that are on this machine '
                          'but that no installed package owns: purge would take them away')
 
-    def publish(self, repository, deb, key):
-        subprocess.run([os.path.join(self.sources, 'scripts', 'publish-repo'), repository, deb],
-                       env=key.env, check=True, capture_output=True)
-        with open(os.path.join(repository, 'dists', 'stable', 'InRelease')) as signed:
-            self.assertTrue(signed.read().startswith('-----BEGIN PGP SIGNED MESSAGE-----'))
+    def publish(self, repository, key, *args):
+        result = subprocess.run([os.path.join(self.sources, 'scripts', 'publish-repo'),
+                                 repository, *args], env=key.env, capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, f'publish-repo {args}:\n{result.stderr}')
+        for suite in os.listdir(os.path.join(repository, 'dists')):
+            with open(os.path.join(repository, 'dists', suite, 'InRelease')) as signed:
+                self.assertTrue(signed.read().startswith('-----BEGIN PGP SIGNED MESSAGE-----'))
+
+    @staticmethod
+    def suite_index(repository, suite):
+        arch = run('dpkg', '--print-architecture').strip()
+        with open(os.path.join(repository, 'dists', suite, 'main', f'binary-{arch}',
+                               'Packages')) as index:
+            return index.read()
+
+    def suite_packages(self, repository, suite):
+        return re.findall(r'(?m)^Version: (\S+)$', self.suite_index(repository, suite))
+
+    def rotate_key(self, repository, key, sandbox):
+        """docs/operators.md's key rotation, as a subscribed player meets it: while both keys
+        sign, the keyring the player has works and the one fetched anew does too; once the old
+        key is dropped, only the fetched one does."""
+        old_keyring = os.path.join(sandbox.root, 'old-keyring.gpg')
+        shutil.copy('/etc/apt/keyrings/parvex-archive-keyring.gpg', old_keyring)
+        new = key.generate('Parvex test archive 2 <archive2@parvex.example>')
+        self.publish(repository, key, '--add-key', new)
+        self.assertNotRegex(apt('update'), r'(?m)^(W|E):', 'signed by both keys, the '
+                            'repository is refused with the keyring the player has')
+        sandbox.fetch_keyring(repository)
+        self.assertNotRegex(apt('update'), r'(?m)^(W|E):', 'the keyring fetched anew fails')
+        self.publish(repository, key, '--drop-key', key.old)
+        # apt verifies what it fetches, not what it has: the old keyring first.
+        fetched = os.path.join(sandbox.root, 'fetched-keyring.gpg')
+        shutil.copy('/etc/apt/keyrings/parvex-archive-keyring.gpg', fetched)
+        shutil.copy(old_keyring, '/etc/apt/keyrings/parvex-archive-keyring.gpg')
+        # With the indexes of before at hand, apt warns and keeps them (Debian 12's gpgv says
+        # NO_PUBKEY, Debian 13's sqv "Missing key").
+        self.assertRegex(apt('update'), r'(?m)^W: .*(NO_PUBKEY|Missing key)')
+        shutil.copy(fetched, '/etc/apt/keyrings/parvex-archive-keyring.gpg')
+        self.assertNotRegex(apt('update'), r'(?m)^(W|E):', 'signed by the new key alone, the '
+                            'repository is refused with the keyring fetched during the rotation')
 
     def next_package(self, work, release):
         """The package of the next release, as an operator makes it: one entry on top of the
@@ -474,7 +555,8 @@ class PackageTest(ClientTestCase):
         run('cmake', '--build', self.build_dir, '--target', 'parvex_docs')
         if directory:
             run('cpack', '-G', 'DEB', '-B', directory, '--config',
-                os.path.join(self.build_dir, 'CPackConfig.cmake'))
+                os.path.join(self.build_dir, 'CPackConfig.cmake'),
+                '-D', 'CPACK_PARVEX_ALLOW_PLACEHOLDER=ON')
 
     def start_from_the_menu_entry(self):
         entry = desktop_entry(DESKTOP_ENTRY)

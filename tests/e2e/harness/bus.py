@@ -47,11 +47,16 @@ class Bus:
         config = os.path.join(self.run_dir, f'{self.kind}-bus.conf')
         with open(config, 'w') as out:
             out.write(_CONFIG.format(kind=self.kind, socket=self.socket))
-        self.process = Process(['dbus-daemon', f'--config-file={config}', '--nofork',
-                                '--nopidfile'], f'dbus-{self.kind}', self.run_dir)
-        wait_until(lambda: self.call('org.freedesktop.DBus', '/org/freedesktop/DBus',
-                                     'org.freedesktop.DBus.GetId', check=False),
-                   20, f'the private {self.kind} bus')
+        try:
+            self.process = Process(['dbus-daemon', f'--config-file={config}', '--nofork',
+                                    '--nopidfile'], f'dbus-{self.kind}', self.run_dir)
+            wait_until(lambda: self.call('org.freedesktop.DBus', '/org/freedesktop/DBus',
+                                         'org.freedesktop.DBus.GetId', check=False),
+                       20, f'the private {self.kind} bus')
+        except BaseException:
+            # The world never took it over, so nothing else would stop it.
+            self.stop()
+            raise
         return self
 
     def stop(self):
@@ -77,9 +82,13 @@ class Bus:
     def call(self, dest, path, method, *args, check=True):
         env = dict(os.environ, DBUS_SYSTEM_BUS_ADDRESS=self.address,
                    DBUS_SESSION_BUS_ADDRESS=self.address)
-        result = subprocess.run(['gdbus', 'call', f'--{self.kind}', '--dest', dest,
-                                 '--object-path', path, '--method', method, *args],
-                                env=env, capture_output=True, text=True, timeout=20)
+        try:
+            result = subprocess.run(['gdbus', 'call', f'--{self.kind}', '--dest', dest,
+                                     '--object-path', path, '--method', method, *args],
+                                    env=env, capture_output=True, text=True, timeout=20)
+        except FileNotFoundError:
+            raise RuntimeError('gdbus is missing (Debian package libglib2.0-bin; '
+                               'scripts/install-deps installs it)') from None
         if result.returncode != 0:
             if check:
                 raise RuntimeError(f'{method} failed: {result.stderr.strip()}')
@@ -125,13 +134,18 @@ class TimedatedMock:
     def start(self, **parameters):
         """`parameters` go to the template (see tests/mocks/timedated.py)."""
         env = dict(os.environ, **self.bus.env())
-        self.process = Process(['/usr/bin/python3', '-m', 'dbusmock', '--system', '--template',
-                                TEMPLATE, '--logfile', self.log_path,
-                                '--parameters', json.dumps(parameters)],
-                               'timedated-mock', self.bus.run_dir, env=env)
-        wait_until(lambda: '(true,)' == self.bus.call(
-            'org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus.NameHasOwner',
-            self.NAME, check=False), 20, 'the timedated mock on the private bus')
+        try:
+            self.process = Process(['/usr/bin/python3', '-m', 'dbusmock', '--system',
+                                    '--template', TEMPLATE, '--logfile', self.log_path,
+                                    '--parameters', json.dumps(parameters)],
+                                   'timedated-mock', self.bus.run_dir, env=env)
+            wait_until(lambda: '(true,)' == self.bus.call(
+                'org.freedesktop.DBus', '/org/freedesktop/DBus',
+                'org.freedesktop.DBus.NameHasOwner', self.NAME, check=False),
+                20, 'the timedated mock on the private bus')
+        except BaseException:
+            self.stop()
+            raise
         return self
 
     def stop(self):

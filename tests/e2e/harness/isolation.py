@@ -7,9 +7,34 @@ import subprocess
 import sys
 import tempfile
 
-PORTAL_HOST = 'portal.parvex.example'
-OTHER_HOST = 'other.parvex.example'       # another origin served by the portal's server
-TIME_HOST = 'worldtimeapi.org'
+
+
+def _built_hosts():
+    """The portal's and the time service's hosts of the build under test (--build-dir), so
+    that a build for an operator's own hosts is tested against them; the built-in ones where
+    no build is named."""
+    portal, time_service = 'portal.parvex.example', 'worldtimeapi.org'
+    build_dir = next((arg.split('=', 1)[1] for arg in sys.argv if arg.startswith('--build-dir=')),
+                     None)
+    if '--build-dir' in sys.argv[1:-1]:
+        build_dir = sys.argv[sys.argv.index('--build-dir') + 1]
+    try:
+        with open(os.path.join(build_dir, 'CMakeCache.txt')) as cache:
+            for line in cache:
+                name, _, value = line.rstrip('\n').partition('=')
+                host = value.split('/')[2].split(':')[0] if value.startswith('https://') else None
+                if name == 'PARVEX_PORTAL_BASE_URL:STRING' and host:
+                    portal = host
+                elif name == 'PARVEX_TIME_SERVICE_URL:STRING' and host:
+                    time_service = host
+    except (OSError, TypeError):
+        pass
+    return portal, time_service
+
+
+PORTAL_HOST, TIME_HOST = _built_hosts()
+# Another origin served by the portal's server, of the same site as the portal.
+OTHER_HOST = 'other.' + PORTAL_HOST.split('.', 1)[1]
 
 PORTAL_ADDRESS = '127.0.0.1'
 TIME_ADDRESS = '127.0.0.2'                # its own address, so that "nothing listens" is possible
