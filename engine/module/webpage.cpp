@@ -3,6 +3,7 @@
 #include "engine/api/popupdisposition.h"
 #include "engine/module/dialogguard.h"
 #include "engine/module/enginecontext.h"
+#include "engine/module/framepacing.h"
 #include "engine/module/origintitle.h"
 #include "engine/module/pagerequests.h"
 #include "engine/module/popupplacement.h"
@@ -181,6 +182,7 @@ QWebEnginePage *WebPage::openPopup()
     // The engine's own way: a real window with a browser of its own in the same profile, whose
     // page has the same rules for popups of its own.
     auto *popup = new QWebEngineView();
+    new FramePacing(popup);
     auto *page = new WebPage(profile(), nullptr, nullptr, popup);
     popup->setPage(page);
     connect(page, &QWebEnginePage::windowCloseRequested, popup, &QWidget::close);

@@ -1,5 +1,7 @@
 #include "engine/module/webview.h"
 
+#include "engine/module/framepacing.h"
+
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QMenu>
@@ -34,6 +36,7 @@ int dragMask(Qt::DropActions actions)
 WebView::WebView(Browser *browser, BrowserClient *client, QWidget *parent)
     : QWebEngineView(parent), m_browser(browser), m_client(client)
 {
+    new FramePacing(this);
 }
 
 void WebView::contextMenuEvent(QContextMenuEvent *event)
