@@ -63,8 +63,8 @@ class ScreenProbe:
         return at if at >= 0 else None
 
     def pictures(self, box, seconds):
-        """How often the picture in `box` (x0, y0, x1, y1) changed within `seconds`."""
-        return int(self._ask('area', *box, seconds)[1])
+        """Every moment the picture in `box` (x0, y0, x1, y1) changed within `seconds`."""
+        return [int(t) for t in self._ask('area', *box, seconds)[1:]]
 
     def stop(self):
         if self._process.poll() is None:

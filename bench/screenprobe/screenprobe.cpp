@@ -14,7 +14,7 @@
 //   watch X Y SECONDS    -> "changes T..." every moment the pixel at (X, Y) changed
 //   until X Y RRGGBB SECONDS -> "at T" the first moment the pixel at (X, Y) is not that colour
 //                           (T0 of the call when it is not to begin with), or "at -1"
-//   area X0 Y0 X1 Y1 SECONDS -> "pictures N": how often the picture in that box changed
+//   area X0 Y0 X1 Y1 SECONDS -> "pictures T...": every moment the picture in that box changed
 // Times are nanoseconds of CLOCK_REALTIME. It polls the screen every 0.1 ms, and runs at a
 // real-time priority where it may, so that a busy machine delays its reading as little as can be.
 #include <X11/XWDFile.h>
@@ -330,18 +330,18 @@ private:
         checkPoint(x0, y0);
         checkPoint(x1, y1);
         std::uint64_t last = picture(x0, y0, x1, y1);
-        long pictures = 0;
+        std::string pictures = "pictures";
         const std::int64_t deadline = realtimeNow() + std::int64_t(seconds * 1e9);
         while (realtimeNow() < deadline) {
             const std::uint64_t current = picture(x0, y0, x1, y1);
             if (current != last) {
-                ++pictures;
+                pictures += ' ' + std::to_string(realtimeNow());
                 last = current;
             }
             const timespec pause{0, 1'000'000};
             nanosleep(&pause, nullptr);
         }
-        return "pictures " + std::to_string(pictures);
+        return pictures;
     }
 
     Framebuffer &m_screen;
