@@ -56,6 +56,16 @@ class ScreenProbe:
         """Every moment the pixel at (x, y) changed within `seconds`."""
         return [int(t) for t in self._ask('watch', x, y, seconds)[1:]]
 
+    def until(self, x, y, rgb, seconds):
+        """The first moment the pixel at (x, y) was not of colour `rgb`, or None when it stayed
+        so for `seconds`."""
+        at = int(self._ask('until', x, y, rgb, seconds)[1])
+        return at if at >= 0 else None
+
+    def pictures(self, box, seconds):
+        """Every moment the picture in `box` (x0, y0, x1, y1) changed within `seconds`."""
+        return [int(t) for t in self._ask('area', *box, seconds)[1:]]
+
     def stop(self):
         if self._process.poll() is None:
             try:

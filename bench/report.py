@@ -4,7 +4,9 @@ the client to each peer, and the table that shows them with the targets.
 A ratio is the client's median over the peer's, except for the rows measured with their round
 (the latency, pacing and headroom rows): there it is the median of the ratios within each
 round, so that what a busy minute does to every peer alike cancels out. Against the best floor
-it takes, in each round, the better of the two floors."""
+it takes, in each round, the better of the two floors. A row may judge another peer than the
+client (the client with separate processes against the one-process client): its targets then
+name that peer, and its ratio columns stay the client's."""
 
 import math
 import statistics
@@ -16,6 +18,9 @@ FLOOR_SOFTWARE = 'floor-sw'     # the same with Qt Quick's software scene graph
 FLOOR_WINDOW = 'floor-window'   # the bare view that opens a second window on an alert
 CHROMIUM = 'chromium'
 CHROMIUM_USER = 'chromium-user'  # chromium --app run as an ordinary user, for what a player feels
+FLOOR_RUFFLE = 'floor-ruffle'   # the bare view with the client's Ruffle put into its pages
+CHROMIUM_RUFFLE = 'chromium-ruffle'   # chromium --app on a page that includes Ruffle itself
+CLIENT_PROCESSES = 'client-processes'  # the client with a Flash plug-in: separate processes
 BEST_FLOOR = 'best floor'       # in each round the better of FLOOR and FLOOR_SOFTWARE
 FLOORS = (FLOOR, FLOOR_SOFTWARE)
 
@@ -30,6 +35,7 @@ class Metric:
     # `at_least` turns the bound into a lowest allowed value.
     targets: tuple = ()
     at_least: bool = False
+    subject: str = CLIENT     # whose figure the targets judge
 
 
 METRICS = (
@@ -93,6 +99,25 @@ METRICS += tuple(m for scene, what in LATENCY_SCENES for m in _latency_metrics(s
            targets=((CHROMIUM_USER, 1.0),)),
     Metric('sprites', 'headroom: Phaser 3 moving sprites at 30 fps or more', 'sprites',
            targets=((CHROMIUM_USER, 1.0), (BEST_FLOOR, 1.0)), at_least=True),
+)
+
+# Flash content played by Ruffle (`bench/run --flash-only` runs only these), and what the
+# process model a shipped Flash plug-in brings costs.
+_FLASH = 'Flash page (Ruffle)'
+_PROCESSES = 'separate processes (a Flash plug-in shipped)'
+METRICS += (
+    Metric('flash_first', f"{_FLASH}: page load → the movie's first frame on screen", 'ms',
+           targets=((FLOOR_RUFFLE, 1.0),)),
+    Metric('flash_fps', f'{_FLASH}: movie pictures on screen per second, the page driving it',
+           'fps', 1, targets=((FLOOR_RUFFLE, 1.0),), at_least=True),
+    Metric('flash_pss', f'{_FLASH}: memory, PSS of the process tree with the player running',
+           'MB', 1, targets=((FLOOR_RUFFLE, 1.05),)),
+    Metric('proc_startup', f'{_PROCESSES}: start-up, exec → login page load', 'ms',
+           targets=((CLIENT, 1.0),), subject=CLIENT_PROCESSES),
+    Metric('proc_pss', f'{_PROCESSES}: memory, PSS of the process tree after load', 'MB', 1,
+           targets=((CLIENT, 1.1),), subject=CLIENT_PROCESSES),
+    Metric('proc_idle', f'{_PROCESSES}: idle, CPU in the 10 s after load', '% of a core', 3,
+           subject=CLIENT_PROCESSES),
 )
 
 # A frame's way inside the Qt peers, stamped by bench/frametrace (`bench/run --trace`), on the
@@ -197,9 +222,11 @@ def _cell(summary, digits):
             f'({_figure(summary.low, digits)}–{_figure(summary.high, digits)})')
 
 
-def verdicts(results, metric, peer=CLIENT):
-    """One text per target of the metric: what it asks, what the peer reached, and whether
-    that meets it."""
+def verdicts(results, metric, peer=None):
+    """One text per target of the metric: what it asks, what the peer (by default the one
+    the metric judges) reached, and whether that meets it."""
+    peer = peer or metric.subject
+    named = '' if peer == CLIENT else f'{peer} '
     texts = []
     for against, bound in metric.targets:
         if against is None:
@@ -217,7 +244,7 @@ def verdicts(results, metric, peer=CLIENT):
             mark = 'met' if value >= bound else 'MISSED'
         else:
             mark = 'met' if (value < bound if against is None else value <= bound) else 'MISSED'
-        texts.append(f'{wanted}: {shown} {mark}')
+        texts.append(f'{named}{wanted}: {shown} {mark}')
     return texts
 
 

@@ -12,8 +12,8 @@ sys.path.insert(0, HERE)
 
 import feelfigures  # noqa: E402
 import report  # noqa: E402
-from report import (BEST_FLOOR, CHROMIUM, CHROMIUM_USER, CLIENT, FLOOR,  # noqa: E402
-                    FLOOR_SOFTWARE)
+from report import (BEST_FLOOR, CHROMIUM, CHROMIUM_RUFFLE, CHROMIUM_USER,  # noqa: E402
+                    CLIENT, CLIENT_PROCESSES, FLOOR, FLOOR_RUFFLE, FLOOR_SOFTWARE)
 
 PEERS = [(CLIENT, 'client'), (FLOOR, 'bare view'), (CHROMIUM, 'chromium')]
 
@@ -178,6 +178,69 @@ class RoundRatioTest(unittest.TestCase):
                 made = in_rounds({(key, peer): values for peer, values in peers.items()},
                                  FEEL_PEERS)
                 self.assertEqual(report.verdicts(made, metric(key)), expected)
+
+
+FLASH_PEERS = [(CLIENT, 'client'), (FLOOR_RUFFLE, 'floor, Ruffle'),
+               (CHROMIUM_RUFFLE, 'chromium, Ruffle'), (CLIENT_PROCESSES, 'client, processes')]
+
+
+class FlashRowsTest(unittest.TestCase):
+
+    def test_flash_and_process_model_targets_within_rounds(self):
+        cases = [
+            # a first frame as fast as the floor's in each round meets it; a busy round that
+            # slows both alike does not count against the client
+            ('flash_first', {CLIENT: [4000, 9000], FLOOR_RUFFLE: [4000, 9000]},
+             ['≤ 1 × floor-ruffle: 1.00 × met']),
+            ('flash_first', {CLIENT: [4400, 9000], FLOOR_RUFFLE: [4000, 8000]},
+             ['≤ 1 × floor-ruffle: 1.11 × MISSED']),
+            # the frame rate counts from below
+            ('flash_fps', {CLIENT: [30, 24], FLOOR_RUFFLE: [30, 25], CHROMIUM_RUFFLE: [60, 60]},
+             ['≥ 1 × floor-ruffle: 0.98 × MISSED']),
+            ('flash_fps', {CLIENT: [31, 25], FLOOR_RUFFLE: [30, 25]},
+             ['≥ 1 × floor-ruffle: 1.02 × met']),
+            ('flash_pss', {CLIENT: [525, 530], FLOOR_RUFFLE: [500, 505]},
+             ['≤ 1.05 × floor-ruffle: 1.05 × met']),
+            ('flash_pss', {CLIENT: [530], FLOOR_RUFFLE: [500]},
+             ['≤ 1.05 × floor-ruffle: 1.06 × MISSED']),
+            # the process model's rows judge the client with separate processes against the
+            # one-process client, and say so
+            ('proc_startup', {CLIENT_PROCESSES: [600, 1300], CLIENT: [500, 1300]},
+             ['client-processes ≤ 1 × client: 1.10 × MISSED']),
+            ('proc_startup', {CLIENT_PROCESSES: [480], CLIENT: [500]},
+             ['client-processes ≤ 1 × client: 0.96 × met']),
+            ('proc_pss', {CLIENT_PROCESSES: [220, 330], CLIENT: [200, 300]},
+             ['client-processes ≤ 1.1 × client: 1.10 × met']),
+            ('proc_pss', {CLIENT_PROCESSES: [230]}, ['client-processes ≤ 1.1 × client: n/a ?']),
+            ('proc_idle', {CLIENT_PROCESSES: [0.4], CLIENT: [0.2]}, []),
+        ]
+        for key, peers, expected in cases:
+            with self.subTest(metric=key, peers=peers):
+                made = in_rounds({(key, peer): values for peer, values in peers.items()},
+                                 FLASH_PEERS)
+                self.assertEqual(report.verdicts(made, metric(key)), expected)
+
+    def test_process_model_rows_in_the_table(self):
+        made = in_rounds({('proc_pss', CLIENT): [200.0, 200.0],
+                          ('proc_pss', CLIENT_PROCESSES): [240.0, 260.0],
+                          ('flash_first', CLIENT): [5000.0, 6000.0],
+                          ('flash_first', FLOOR_RUFFLE): [5000.0, 4000.0]}, FLASH_PEERS)
+        cells = [[c.strip() for c in line.strip('|').split('|')]
+                 for line in report.table(made).splitlines()]
+        self.assertEqual(cells[0][2:], ['client', 'floor, Ruffle', 'chromium, Ruffle',
+                                        'client, processes', 'client / floor-ruffle',
+                                        'client / chromium-ruffle', 'client / client-processes',
+                                        'targets'])
+        first, pss = cells[2], cells[3]
+        self.assertEqual(first[2:10], ['5500 (5000–6000)', '4500 (4000–5000)', 'n/a', 'n/a',
+                                       '1.25', 'n/a', 'n/a',
+                                       '≤ 1 × floor-ruffle: 1.25 × MISSED'])
+        # the ratio columns stay the client's; the target judges the separate processes
+        # (within rounds: 200/240 and 200/260 for the client's column, 240/200 and 260/200 for
+        # the target)
+        self.assertEqual(pss[2:10], ['200.0 (200.0–200.0)', 'n/a', 'n/a', '250.0 (240.0–260.0)',
+                                     'n/a', 'n/a', '0.80',
+                                     'client-processes ≤ 1.1 × client: 1.25 × MISSED'])
 
 
 class FeelFiguresTest(unittest.TestCase):

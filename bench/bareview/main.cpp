@@ -16,6 +16,12 @@
 //                           composed in memory;
 //   --client-scene-graph    the scene graph the client picks on this machine: software where
 //                           OpenGL is a software rasteriser, OpenGL elsewhere.
+// and then with
+//   --ruffle DIR            the Ruffle in DIR served and put into every page and frame by the
+//                           client's own code for it (its scheme, its files, its script), so
+//                           that the floor plays Flash content exactly as the client does.
+#include "engine/module/rufflefiles.h"
+#include "engine/module/ruffleplayer.h"
 #include "engine/module/scenegraph.h"
 
 #include <QApplication>
@@ -66,6 +72,12 @@ int main(int argc, char **argv)
         software = parvex::engine::isSoftwareRasterizer(parvex::engine::sharedOpenGLRenderer());
         arguments.removeFirst();
     }
+    QString ruffle;
+    if (arguments.value(0) == QLatin1String("--ruffle")) {
+        ruffle = arguments.value(1);
+        arguments = arguments.mid(2);
+        parvex::engine::registerRuffleScheme();  // before the engine starts, as the client does
+    }
     QByteArray flags = "--single-process --no-sandbox";
     if (software)
         flags += QByteArray(" ") + parvex::engine::SoftwareCompositing;
@@ -78,6 +90,8 @@ int main(int argc, char **argv)
     QWebEngineProfile profile;  // no storage name: off the record; the engine starts here
     if (software)
         parvex::engine::useSoftwareSceneGraph();
+    if (!ruffle.isEmpty())
+        parvex::engine::installRuffle(&profile, QDir(ruffle));
     QWebEngineView view;        // made after the profile, so its page goes first
     std::unique_ptr<QWebEngineView> game;
     auto openGame = [&] {

@@ -12,6 +12,9 @@
 //   click X Y            -> "ok" once button 1 went down and up at (X, Y)
 //   move X Y             -> "ok" once the pointer is there
 //   watch X Y SECONDS    -> "changes T..." every moment the pixel at (X, Y) changed
+//   until X Y RRGGBB SECONDS -> "at T" the first moment the pixel at (X, Y) is not that colour
+//                           (T0 of the call when it is not to begin with), or "at -1"
+//   area X0 Y0 X1 Y1 SECONDS -> "pictures T...": every moment the picture in that box changed
 // Times are nanoseconds of CLOCK_REALTIME. It polls the screen every 0.1 ms, and runs at a
 // real-time priority where it may, so that a busy machine delays its reading as little as can be.
 #include <X11/XWDFile.h>
@@ -201,6 +204,19 @@ public:
             in >> x >> y >> seconds;
             return watch(x, y, seconds);
         }
+        if (verb == "until") {
+            int x = 0, y = 0;
+            std::string rgb;
+            double seconds = 0;
+            in >> x >> y >> rgb >> seconds;
+            return until(x, y, std::stoul(rgb, nullptr, 16), seconds);
+        }
+        if (verb == "area") {
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            double seconds = 0;
+            in >> x0 >> y0 >> x1 >> y1 >> seconds;
+            return area(x0, y0, x1, y1, seconds);
+        }
         throw std::runtime_error("unknown command: " + line);
     }
 
@@ -281,6 +297,51 @@ private:
             poller.wait();
         }
         return changes;
+    }
+
+    std::string until(int x, int y, unsigned rgb, double seconds) const
+    {
+        checkPoint(x, y);
+        const std::uint32_t colour = m_screen.colour(rgb);
+        const std::int64_t deadline = realtimeNow() + std::int64_t(seconds * 1e9);
+        Poller poller;
+        for (std::int64_t now = realtimeNow(); now < deadline; now = realtimeNow()) {
+            if (m_screen.pixel(x, y) != colour)
+                return "at " + std::to_string(now);
+            poller.wait();
+        }
+        return "at -1";
+    }
+
+    // A box's picture, folded into one number: two pictures that differ anywhere differ here
+    // but for a collision no movie's frames come near.
+    std::uint64_t picture(int x0, int y0, int x1, int y1) const
+    {
+        std::uint64_t hash = 1469598103934665603ull;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                hash = (hash ^ m_screen.pixel(x, y)) * 1099511628211ull;
+        return hash;
+    }
+
+    // Polls every millisecond: reading a movie's box takes a good part of the 0.1 ms poll.
+    std::string area(int x0, int y0, int x1, int y1, double seconds) const
+    {
+        checkPoint(x0, y0);
+        checkPoint(x1, y1);
+        std::uint64_t last = picture(x0, y0, x1, y1);
+        std::string pictures = "pictures";
+        const std::int64_t deadline = realtimeNow() + std::int64_t(seconds * 1e9);
+        while (realtimeNow() < deadline) {
+            const std::uint64_t current = picture(x0, y0, x1, y1);
+            if (current != last) {
+                pictures += ' ' + std::to_string(realtimeNow());
+                last = current;
+            }
+            const timespec pause{0, 1'000'000};
+            nanosleep(&pause, nullptr);
+        }
+        return pictures;
     }
 
     Framebuffer &m_screen;
