@@ -88,6 +88,22 @@ AUDIO_STATES = """
 
 MOVIE_AT_TOP_LEFT = """<style>#sm2 { position: absolute; left: 40px; top: 40px; }</style>"""
 
+# MediaElement.js's video movie as its own script embeds it, at the same place: it calls
+# me_init once it runs and me_event with every event of its own, among them each key it is
+# given and each change of its full screen.
+VIDEO_MOVIE_PATH = '/Parv/swf/flashmediaelement.swf'
+VIDEO_PAGE = f"""<style>#me {{ position: absolute; left: 40px; top: 40px; }}</style>
+<script>
+window.me_init = function () {{ beacon('movie-ready'); }};
+window.me_event = function (name, values) {{
+  if (name === 'keydown' || name === 'fullscreenchange')
+    beacon('movie-' + name, values || {{}});
+}};
+</script>"""
+VIDEO_MOVIE = f"""<embed id="me" name="me" type="{SWF_TYPE}" src="{VIDEO_MOVIE_PATH}"
+  width="{W}" height="{H}" allowScriptAccess="always" allowFullScreen="true" bgcolor="#000000"
+  flashvars="id=me&amp;isvideo=true&amp;autoplay=false&amp;preload=none&amp;width={W}&amp;height={H}">"""
+
 
 class FlashTest(ClientTestCase):
 
@@ -179,6 +195,33 @@ class FlashTest(ClientTestCase):
         again = self.log.beacon('page-called-movie', timeout=90,
                                 where=lambda r: r.query['load'] != first)
         self.assertEqual(again.data, {'answer': 'true'})
+
+    def start_video_game(self):
+        self.serve({LOGIN_PATH: starts_the_game(GAME_TITLE),
+                    GAME_PATH: page(title='Game 42', head=VIDEO_PAGE, body=VIDEO_MOVIE),
+                    VIDEO_MOVIE_PATH: self.fixture('mediaelement', 'flashmediaelement.swf')})
+        client = self.start_client(env=EVERY_HOST_TO_THE_PORTAL)
+        window = client.wait_window(GAME_TITLE, timeout=90)
+        self.log.beacon('movie-ready', timeout=90)
+        return window
+
+    def click_movie(self, window, x, y):
+        geometry = self.display.geometry(window.id)
+        self.display.click(geometry.x + GAME_BROWSER_OFFSET[0] + 40 + x,
+                           geometry.y + GAME_BROWSER_OFFSET[1] + 40 + y)
+
+    def test_movie_in_the_game_window_takes_the_players_keys(self):
+        # Once the player clicks it, the movie gets the keys, as its own Flash code sees them.
+        window = self.start_video_game()
+        self.click_movie(window, W // 2, H // 2)
+        keys = {'space': '32', 'Left': '37', 'Up': '38', 'a': '65'}
+        for key, code in keys.items():
+            with self.subTest(key=key):
+                self.display.key(window.id, key)
+                pressed = self.log.beacon('movie-keydown', timeout=60,
+                                          where=lambda r: r.data.get('keyCode') == code)
+                self.assertIs(pressed.data['isFullScreen'], False)
+        self.assertOnlyThePortalAsked()
 
     def test_movie_sound_starts_without_a_click_in_the_game_window_only(self):
         # The player plays its movies' sound through an audio context of the page's, which the
