@@ -10,6 +10,7 @@ import time
 import harness
 from harness import (LOGIN_PATH, ClientTestCase, Response, first_within, js, page,
                      starts_the_game, wait_until)
+from harness.display import SCREEN
 from harness.isolation import PORTAL_HOST, TIME_HOST
 
 SWF_TYPE = 'application/x-shockwave-flash'
@@ -19,6 +20,7 @@ GAME_PATH = '/Parv/Play/42'
 GAME_TITLE = 'Server 1'
 GAME_BROWSER_OFFSET = (0, -8)    # the game page starts 8 pixels above the client area
 MOVIE_SIZE = (400, 200)
+FULLSCREEN = '_NET_WM_STATE_FULLSCREEN'
 # Every host the engine looks up is sent to the portal's server, which logs it by its name:
 # a request to any host but the portal's shows in the log.
 EVERY_HOST_TO_THE_PORTAL = {'QTWEBENGINE_CHROMIUM_FLAGS': '--host-resolver-rules=MAP * 127.0.0.1:443'}
@@ -90,11 +92,19 @@ MOVIE_AT_TOP_LEFT = """<style>#sm2 { position: absolute; left: 40px; top: 40px; 
 
 # MediaElement.js's video movie as its own script embeds it, at the same place: it calls
 # me_init once it runs and me_event with every event of its own, among them each key it is
-# given and each change of its full screen.
+# given and each change of its full screen. Its full-screen button is an invisible one that its
+# script puts over the page's own button; this page puts it at 300,150 of the movie.
 VIDEO_MOVIE_PATH = '/Parv/swf/flashmediaelement.swf'
 VIDEO_PAGE = f"""<style>#me {{ position: absolute; left: 40px; top: 40px; }}</style>
 <script>
-window.me_init = function () {{ beacon('movie-ready'); }};
+window.me_init = function () {{
+  setTimeout(function () {{
+    var placed;
+    try {{ document.getElementById('me').positionFullscreenButton(300, 150, false); placed = 'yes'; }}
+    catch (e) {{ placed = 'threw ' + e; }}
+    beacon('movie-ready', {{placed: placed}});
+  }}, 0);
+}};
 window.me_event = function (name, values) {{
   if (name === 'keydown' || name === 'fullscreenchange')
     beacon('movie-' + name, values || {{}});
@@ -221,6 +231,27 @@ class FlashTest(ClientTestCase):
                 pressed = self.log.beacon('movie-keydown', timeout=60,
                                           where=lambda r: r.data.get('keyCode') == code)
                 self.assertIs(pressed.data['isFullScreen'], False)
+        self.assertOnlyThePortalAsked()
+
+    def test_movie_full_screen_is_the_game_windows_full_screen(self):
+        # A click on the movie's full-screen button asks its stage for full screen, which
+        # fills the screen as the page's own full-screen button does, until Escape.
+        window = self.start_video_game()
+        self.assertEqual(self.log.beacon('movie-ready').data, {'placed': 'yes'})
+        designed = self.display.geometry(window.id).outer
+        self.click_movie(window, 303, 153)
+        self.log.beacon('movie-fullscreenchange', timeout=60,
+                        where=lambda r: r.data.get('isFullScreen') is True)
+        self.assertEventually(lambda: FULLSCREEN in self.display.wm_state(window.id), True,
+                              timeout=30, msg='the window did not go full screen')
+        self.assertEventually(lambda: self.display.geometry(window.id).outer, (0, 0) + SCREEN,
+                              msg='the full-screen window is not the screen')
+        self.display.key(window.id, 'Escape')
+        self.assertEventually(lambda: FULLSCREEN in self.display.wm_state(window.id), False,
+                              timeout=30, msg='the window stayed full screen')
+        self.log.beacon('movie-fullscreenchange', timeout=30,
+                        where=lambda r: r.data.get('isFullScreen') is False)
+        self.assertEventually(lambda: self.display.geometry(window.id).outer, designed)
         self.assertOnlyThePortalAsked()
 
     def test_movie_sound_starts_without_a_click_in_the_game_window_only(self):
