@@ -5,7 +5,9 @@ that nobody here wrote: SoundManager 2's, which call their page through External
 soon as they run and answer the page's calls, and which the build fetches from npm."""
 
 import os
+import struct
 import time
+import zlib
 
 import harness
 from harness import (LOGIN_PATH, ClientTestCase, Response, first_within, js, page,
@@ -106,13 +108,52 @@ window.me_init = function () {{
   }}, 0);
 }};
 window.me_event = function (name, values) {{
-  if (name === 'keydown' || name === 'fullscreenchange')
+  if (name === 'keydown' || name === 'fullscreenchange' || name === 'playing')
     beacon('movie-' + name, values || {{}});
 }};
 </script>"""
-VIDEO_MOVIE = f"""<embed id="me" name="me" type="{SWF_TYPE}" src="{VIDEO_MOVIE_PATH}"
-  width="{W}" height="{H}" allowScriptAccess="always" allowFullScreen="true" bgcolor="#000000"
-  flashvars="id=me&amp;isvideo=true&amp;autoplay=false&amp;preload=none&amp;width={W}&amp;height={H}">"""
+CLIP_PATH = '/Parv/media/clip.flv'
+
+
+def video_movie(flashvars='autoplay=false&amp;preload=none'):
+    return f"""<embed id="me" name="me" type="{SWF_TYPE}" src="{VIDEO_MOVIE_PATH}"
+      width="{W}" height="{H}" allowScriptAccess="always" allowFullScreen="true"
+      bgcolor="#000000"
+      flashvars="id=me&amp;isvideo=true&amp;width={W}&amp;height={H}&amp;{flashvars}">"""
+
+
+def _amf_string(text):
+    data = text.encode()
+    return struct.pack('>H', len(data)) + data
+
+
+def _flv_tag(kind, timestamp, data):
+    return (struct.pack('>B', kind) + struct.pack('>I', len(data))[1:] +
+            struct.pack('>I', timestamp & 0xffffff)[1:] + struct.pack('>B', timestamp >> 24) +
+            b'\0\0\0' + data + struct.pack('>I', 11 + len(data)))
+
+
+def screen_video_clip(width=160, height=80, fps=10, seconds=120):
+    """A video for the player to play: an FLV of Screen Video key frames in which a white bar
+    sweeps across a field whose colour turns, so that every frame differs from the last."""
+    metadata = b'\x02' + _amf_string('onMetaData') + b'\x08' + struct.pack('>I', 5)
+    for key, value in (('duration', seconds), ('width', width), ('height', height),
+                       ('framerate', fps), ('videocodecid', 3)):
+        metadata += _amf_string(key) + b'\x00' + struct.pack('>d', value)
+    clip = (b'FLV\x01\x01' + struct.pack('>I', 9) + struct.pack('>I', 0) +
+            _flv_tag(18, 0, metadata + b'\0\0\x09'))
+    # One block as large as the picture; its pixels are BGR, rows from the bottom up.
+    size = struct.pack('>HH', ((width // 16 - 1) << 12) | width,
+                       ((height // 16 - 1) << 12) | height)
+    for frame in range(fps * seconds):
+        field = bytes(((frame * 40) % 256, (frame * 90) % 256, 255 - (frame * 40) % 256))
+        bar = frame * 8 % width
+        row = b''.join(b'\xff\xff\xff' if bar <= x < bar + 16 else field for x in range(width))
+        block = zlib.compress(row * height)
+        key_frame_of_screen_video = b'\x13'
+        clip += _flv_tag(9, frame * 1000 // fps, key_frame_of_screen_video + size +
+                         struct.pack('>H', len(block)) + block)
+    return clip
 
 
 class FlashTest(ClientTestCase):
@@ -206,9 +247,9 @@ class FlashTest(ClientTestCase):
                                 where=lambda r: r.query['load'] != first)
         self.assertEqual(again.data, {'answer': 'true'})
 
-    def start_video_game(self):
-        self.serve({LOGIN_PATH: starts_the_game(GAME_TITLE),
-                    GAME_PATH: page(title='Game 42', head=VIDEO_PAGE, body=VIDEO_MOVIE),
+    def start_video_game(self, movie=video_movie(), routes={}):
+        self.serve({**routes, LOGIN_PATH: starts_the_game(GAME_TITLE),
+                    GAME_PATH: page(title='Game 42', head=VIDEO_PAGE, body=movie, background='#000000'),
                     VIDEO_MOVIE_PATH: self.fixture('mediaelement', 'flashmediaelement.swf')})
         client = self.start_client(env=EVERY_HOST_TO_THE_PORTAL)
         window = client.wait_window(GAME_TITLE, timeout=90)
@@ -219,6 +260,23 @@ class FlashTest(ClientTestCase):
         geometry = self.display.geometry(window.id)
         self.display.click(geometry.x + GAME_BROWSER_OFFSET[0] + 40 + x,
                            geometry.y + GAME_BROWSER_OFFSET[1] + 40 + y)
+
+    def test_game_page_movie_plays_its_video_by_itself(self):
+        # A legacy game page whose movie starts its video at once: the picture moves with no
+        # input from the player.
+        window = self.start_video_game(
+            video_movie(f'autoplay=true&amp;preload=none&amp;file={CLIP_PATH}'),
+            {CLIP_PATH: Response(screen_video_clip(), content_type='video/x-flv')})
+        self.log.beacon('movie-playing', timeout=60)
+        shots = [self.movie_area(window, 'shot0', GAME_BROWSER_OFFSET)]
+
+        def moved():
+            time.sleep(0.5)
+            shots.append(self.movie_area(window, f'shot{len(shots)}', GAME_BROWSER_OFFSET))
+            return shots[-1] != shots[-2]
+        for moves in range(3):
+            wait_until(moved, 60, f'the picture to move ({moves} times so far)')
+        self.assertOnlyThePortalAsked()
 
     def test_movie_in_the_game_window_takes_the_players_keys(self):
         # Once the player clicks it, the movie gets the keys, as its own Flash code sees them.
