@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Flash content where no Flash plug-in is shipped: the Ruffle shipped with the client, served
 by the client itself, plays unchanged legacy pages in both windows. The movies are real ones
-that nobody here wrote: SoundManager 2's, which call their page through ExternalInterface as
-soon as they run and answer the page's calls, and which the build fetches from npm."""
+that nobody here wrote, which the build fetches from npm: SoundManager 2's, which call their
+page through ExternalInterface as soon as they run and answer the page's calls, and
+MediaElement.js's video player, which plays a video, tells its page the keys it is given and
+goes full screen from its own button."""
 
 import os
 import struct
@@ -230,9 +232,8 @@ class FlashTest(ClientTestCase):
         self.assertOnlyThePortalAsked()
 
     def test_player_keys_work_with_the_focus_in_the_movie(self):
-        # No real movie on npm takes keys of its own; what a player meets here is that the
-        # movie, once clicked, does not swallow the client's keys: F5 reloads the game page,
-        # whose movie then plays again.
+        # A movie that has the focus does not swallow the client's own keys: F5 reloads the
+        # game page, whose movie then plays again.
         game = page(title='Game 42', head=TALKING_PAGE + MOVIE_AT_TOP_LEFT, body=FORMS['object'])
         self.serve({LOGIN_PATH: starts_the_game(GAME_TITLE), GAME_PATH: game,
                     **self.movie_routes()})
