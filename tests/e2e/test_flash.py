@@ -104,8 +104,10 @@ VIDEO_PAGE = f"""<style>#me {{ position: absolute; left: 40px; top: 40px; }}</st
 window.me_init = function () {{
   setTimeout(function () {{
     var placed;
-    try {{ document.getElementById('me').positionFullscreenButton(300, 150, false); placed = 'yes'; }}
-    catch (e) {{ placed = 'threw ' + e; }}
+    try {{
+      document.getElementById('me').positionFullscreenButton(300, 150, false);
+      placed = 'yes';
+    }} catch (e) {{ placed = 'threw ' + e; }}
     beacon('movie-ready', {{placed: placed}});
   }}, 0);
 }};
@@ -248,9 +250,10 @@ class FlashTest(ClientTestCase):
                                 where=lambda r: r.query['load'] != first)
         self.assertEqual(again.data, {'answer': 'true'})
 
-    def start_video_game(self, movie=video_movie(), routes={}):
-        self.serve({**routes, LOGIN_PATH: starts_the_game(GAME_TITLE),
-                    GAME_PATH: page(title='Game 42', head=VIDEO_PAGE, body=movie, background='#000000'),
+    def start_video_game(self, movie=video_movie(), routes=None):
+        self.serve({**(routes or {}), LOGIN_PATH: starts_the_game(GAME_TITLE),
+                    GAME_PATH: page(title='Game 42', head=VIDEO_PAGE, body=movie,
+                                    background='#000000'),
                     VIDEO_MOVIE_PATH: self.fixture('mediaelement', 'flashmediaelement.swf')})
         client = self.start_client(env=EVERY_HOST_TO_THE_PORTAL)
         window = client.wait_window(GAME_TITLE, timeout=90)
