@@ -1,15 +1,20 @@
 #!/usr/bin/python3
 """Flash content where no Flash plug-in is shipped: the Ruffle shipped with the client, served
 by the client itself, plays unchanged legacy pages in both windows. The movies are real ones
-that nobody here wrote: SoundManager 2's, which call their page through ExternalInterface as
-soon as they run and answer the page's calls, and which the build fetches from npm."""
+that nobody here wrote, which the build fetches from npm: SoundManager 2's, which call their
+page through ExternalInterface as soon as they run and answer the page's calls, and
+MediaElement.js's video player, which plays a video, tells its page the keys it is given and
+goes full screen from its own button."""
 
 import os
+import struct
 import time
+import zlib
 
 import harness
 from harness import (LOGIN_PATH, ClientTestCase, Response, first_within, js, page,
                      starts_the_game, wait_until)
+from harness.display import SCREEN
 from harness.isolation import PORTAL_HOST, TIME_HOST
 
 SWF_TYPE = 'application/x-shockwave-flash'
@@ -19,6 +24,7 @@ GAME_PATH = '/Parv/Play/42'
 GAME_TITLE = 'Server 1'
 GAME_BROWSER_OFFSET = (0, -8)    # the game page starts 8 pixels above the client area
 MOVIE_SIZE = (400, 200)
+FULLSCREEN = '_NET_WM_STATE_FULLSCREEN'
 # Every host the engine looks up is sent to the portal's server, which logs it by its name:
 # a request to any host but the portal's shows in the log.
 EVERY_HOST_TO_THE_PORTAL = {'QTWEBENGINE_CHROMIUM_FLAGS': '--host-resolver-rules=MAP * 127.0.0.1:443'}
@@ -87,6 +93,71 @@ AUDIO_STATES = """
 </script>"""
 
 MOVIE_AT_TOP_LEFT = """<style>#sm2 { position: absolute; left: 40px; top: 40px; }</style>"""
+
+# MediaElement.js's video movie as its own script embeds it, at the same place: it calls
+# me_init once it runs and me_event with every event of its own, among them each key it is
+# given and each change of its full screen. Its full-screen button is an invisible one that its
+# script puts over the page's own button; this page puts it at 300,150 of the movie.
+VIDEO_MOVIE_PATH = '/Parv/swf/flashmediaelement.swf'
+VIDEO_PAGE = f"""<style>#me {{ position: absolute; left: 40px; top: 40px; }}</style>
+<script>
+window.me_init = function () {{
+  setTimeout(function () {{
+    var placed;
+    try {{
+      document.getElementById('me').positionFullscreenButton(300, 150, false);
+      placed = 'yes';
+    }} catch (e) {{ placed = 'threw ' + e; }}
+    beacon('movie-ready', {{placed: placed}});
+  }}, 0);
+}};
+window.me_event = function (name, values) {{
+  if (name === 'keydown' || name === 'fullscreenchange' || name === 'playing')
+    beacon('movie-' + name, values || {{}});
+}};
+</script>"""
+CLIP_PATH = '/Parv/media/clip.flv'
+
+
+def video_movie(flashvars='autoplay=false&amp;preload=none'):
+    return f"""<embed id="me" name="me" type="{SWF_TYPE}" src="{VIDEO_MOVIE_PATH}"
+      width="{W}" height="{H}" allowScriptAccess="always" allowFullScreen="true"
+      bgcolor="#000000"
+      flashvars="id=me&amp;isvideo=true&amp;width={W}&amp;height={H}&amp;{flashvars}">"""
+
+
+def _amf_string(text):
+    data = text.encode()
+    return struct.pack('>H', len(data)) + data
+
+
+def _flv_tag(kind, timestamp, data):
+    return (struct.pack('>B', kind) + struct.pack('>I', len(data))[1:] +
+            struct.pack('>I', timestamp & 0xffffff)[1:] + struct.pack('>B', timestamp >> 24) +
+            b'\0\0\0' + data + struct.pack('>I', 11 + len(data)))
+
+
+def screen_video_clip(width=160, height=80, fps=10, seconds=120):
+    """A video for the player to play: an FLV of Screen Video key frames in which a white bar
+    sweeps across a field whose colour turns, so that every frame differs from the last."""
+    metadata = b'\x02' + _amf_string('onMetaData') + b'\x08' + struct.pack('>I', 5)
+    for key, value in (('duration', seconds), ('width', width), ('height', height),
+                       ('framerate', fps), ('videocodecid', 3)):
+        metadata += _amf_string(key) + b'\x00' + struct.pack('>d', value)
+    clip = (b'FLV\x01\x01' + struct.pack('>I', 9) + struct.pack('>I', 0) +
+            _flv_tag(18, 0, metadata + b'\0\0\x09'))
+    # One block as large as the picture; its pixels are BGR, rows from the bottom up.
+    size = struct.pack('>HH', ((width // 16 - 1) << 12) | width,
+                       ((height // 16 - 1) << 12) | height)
+    for frame in range(fps * seconds):
+        field = bytes(((frame * 40) % 256, (frame * 90) % 256, 255 - (frame * 40) % 256))
+        bar = frame * 8 % width
+        row = b''.join(b'\xff\xff\xff' if bar <= x < bar + 16 else field for x in range(width))
+        block = zlib.compress(row * height)
+        key_frame_of_screen_video = b'\x13'
+        clip += _flv_tag(9, frame * 1000 // fps, key_frame_of_screen_video + size +
+                         struct.pack('>H', len(block)) + block)
+    return clip
 
 
 class FlashTest(ClientTestCase):
@@ -163,9 +234,8 @@ class FlashTest(ClientTestCase):
         self.assertOnlyThePortalAsked()
 
     def test_player_keys_work_with_the_focus_in_the_movie(self):
-        # No real movie on npm takes keys of its own; what a player meets here is that the
-        # movie, once clicked, does not swallow the client's keys: F5 reloads the game page,
-        # whose movie then plays again.
+        # A movie that has the focus does not swallow the client's own keys: F5 reloads the
+        # game page, whose movie then plays again.
         game = page(title='Game 42', head=TALKING_PAGE + MOVIE_AT_TOP_LEFT, body=FORMS['object'])
         self.serve({LOGIN_PATH: starts_the_game(GAME_TITLE), GAME_PATH: game,
                     **self.movie_routes()})
@@ -179,6 +249,72 @@ class FlashTest(ClientTestCase):
         again = self.log.beacon('page-called-movie', timeout=90,
                                 where=lambda r: r.query['load'] != first)
         self.assertEqual(again.data, {'answer': 'true'})
+
+    def start_video_game(self, movie=video_movie(), routes=None):
+        self.serve({**(routes or {}), LOGIN_PATH: starts_the_game(GAME_TITLE),
+                    GAME_PATH: page(title='Game 42', head=VIDEO_PAGE, body=movie,
+                                    background='#000000'),
+                    VIDEO_MOVIE_PATH: self.fixture('mediaelement', 'flashmediaelement.swf')})
+        client = self.start_client(env=EVERY_HOST_TO_THE_PORTAL)
+        window = client.wait_window(GAME_TITLE, timeout=90)
+        self.log.beacon('movie-ready', timeout=90)
+        return window
+
+    def click_movie(self, window, x, y):
+        geometry = self.display.geometry(window.id)
+        self.display.click(geometry.x + GAME_BROWSER_OFFSET[0] + 40 + x,
+                           geometry.y + GAME_BROWSER_OFFSET[1] + 40 + y)
+
+    def test_game_page_movie_plays_its_video_by_itself(self):
+        # A legacy game page whose movie starts its video at once: the picture moves with no
+        # input from the player.
+        window = self.start_video_game(
+            video_movie(f'autoplay=true&amp;preload=none&amp;file={CLIP_PATH}'),
+            {CLIP_PATH: Response(screen_video_clip(), content_type='video/x-flv')})
+        self.log.beacon('movie-playing', timeout=60)
+        shots = [self.movie_area(window, 'shot0', GAME_BROWSER_OFFSET)]
+
+        def moved():
+            time.sleep(0.5)
+            shots.append(self.movie_area(window, f'shot{len(shots)}', GAME_BROWSER_OFFSET))
+            return shots[-1] != shots[-2]
+        for moves in range(3):
+            wait_until(moved, 60, f'the picture to move ({moves} times so far)')
+        self.assertOnlyThePortalAsked()
+
+    def test_movie_in_the_game_window_takes_the_players_keys(self):
+        # Once the player clicks it, the movie gets the keys, as its own Flash code sees them.
+        window = self.start_video_game()
+        self.click_movie(window, W // 2, H // 2)
+        keys = {'space': '32', 'Left': '37', 'Up': '38', 'a': '65'}
+        for key, code in keys.items():
+            with self.subTest(key=key):
+                self.display.key(window.id, key)
+                pressed = self.log.beacon('movie-keydown', timeout=60,
+                                          where=lambda r: r.data.get('keyCode') == code)
+                self.assertIs(pressed.data['isFullScreen'], False)
+        self.assertOnlyThePortalAsked()
+
+    def test_movie_full_screen_is_the_game_windows_full_screen(self):
+        # A click on the movie's full-screen button asks its stage for full screen, which
+        # fills the screen as the page's own full-screen button does, until Escape.
+        window = self.start_video_game()
+        self.assertEqual(self.log.beacon('movie-ready').data, {'placed': 'yes'})
+        designed = self.display.geometry(window.id).outer
+        self.click_movie(window, 303, 153)
+        self.log.beacon('movie-fullscreenchange', timeout=60,
+                        where=lambda r: r.data.get('isFullScreen') is True)
+        self.assertEventually(lambda: FULLSCREEN in self.display.wm_state(window.id), True,
+                              timeout=30, msg='the window did not go full screen')
+        self.assertEventually(lambda: self.display.geometry(window.id).outer, (0, 0) + SCREEN,
+                              msg='the full-screen window is not the screen')
+        self.display.key(window.id, 'Escape')
+        self.assertEventually(lambda: FULLSCREEN in self.display.wm_state(window.id), False,
+                              timeout=30, msg='the window stayed full screen')
+        self.log.beacon('movie-fullscreenchange', timeout=30,
+                        where=lambda r: r.data.get('isFullScreen') is False)
+        self.assertEventually(lambda: self.display.geometry(window.id).outer, designed)
+        self.assertOnlyThePortalAsked()
 
     def test_movie_sound_starts_without_a_click_in_the_game_window_only(self):
         # The player plays its movies' sound through an audio context of the page's, which the
