@@ -4,7 +4,7 @@
 #include "game/tplaygameveltrion.h"
 #include "home/tmain.h"
 #include "offscreenapplication.h"
-#include "pages/pagecommand.h"
+#include "pages/portal.h"
 #include "platform/application.h"
 #include "settings.h"
 
@@ -144,17 +144,6 @@ TEST_F(GameWindowTest, ThePageKeepsTheEnginesOwnWindowsAndPlaysItsSoundAtOnce)
     EXPECT_FALSE(browser->openNativeDialog(engine::NativeDialog::Window));
 }
 
-TEST_F(GameWindowTest, CallWebLoadsTheLinkAndCaptionsTheWindow)
-{
-    window->Link = QStringLiteral("https://portal.example/Parv/Play/7");
-    window->Title = QStringLiteral("Seven");
-    window->CallWeb();
-    EXPECT_EQ(browser->loads,
-              QStringList({"about:blank", "https://portal.example/Parv/Play/7"}));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Seven"));
-}
-
-
 // The home window, its clock and zone steps replaced by ones that only count.
 class HomeWindowTest : public WindowsTest {
 protected:
@@ -217,7 +206,9 @@ TEST_F(HomeWindowTest, APageCommandOfThePortalHandsOverToOneGameWindow)
     TPlayGameVeltrion *game = PlayGameVeltrion;
     EXPECT_TRUE(game->isVisible());
     EXPECT_EQ(game->windowTitle(), QStringLiteral("Forty-two"));
-    EXPECT_EQ(browserOf(game->Chrome_Game)->loads.last(), gamePageUrl("42"));
+    // The game page is loaded once, over the browser's first page.
+    EXPECT_EQ(browserOf(game->Chrome_Game)->loads,
+              QStringList({"about:blank", gamePageUrl("42")}));
     EXPECT_FALSE(Main->isVisible());
     EXPECT_EQ(browser->stops, 1);
     EXPECT_TRUE(browser->discarded);
