@@ -1,7 +1,6 @@
 #include "engine/module/enginebrowser.h"
 
 #include "engine/module/enginecontext.h"
-#include "engine/module/keywatcher.h"
 #include "engine/module/webpage.h"
 #include "engine/module/webview.h"
 
@@ -18,13 +17,8 @@ constexpr int kDiscardWaitMs = 2000;
 EngineBrowser::EngineBrowser(QWidget *parent, BrowserClient *client, const QString &url)
     : m_client(client)
 {
-    m_view = new WebView(this, client, parent);
-    // The page is set before anything asks the view for one: asking first would make the
-    // persistent default profile.
-    auto *page = new WebPage(EngineContext::instance()->profile(), this, client, m_view);
-    m_view->setPage(page);
-    watchClose(page);
-    new KeyWatcher(m_view, this, client);
+    m_view = new WebView(EngineContext::instance()->profile(), this, client, parent);
+    watchClose(m_view->webPage());
     m_view->load(QUrl(url));
 }
 
@@ -78,7 +72,7 @@ void EngineBrowser::watchClose(WebPage *page)
 {
     m_closeBound.setSingleShot(true);
     m_closeBound.setInterval(kCloseAnswerMs);
-    QObject::connect(&m_closeBound, &QTimer::timeout, [this] { allowClose(); });
+    QObject::connect(&m_closeBound, &QTimer::timeout, &m_closeBound, [this] { allowClose(); });
     // A page closing itself (window.close()) is no close of ours: only an answer to one counts.
     QObject::connect(page, &QWebEnginePage::windowCloseRequested, m_view, [this] {
         if (m_closing)
@@ -101,7 +95,7 @@ void EngineBrowser::requestClose()
     // While the leave-page question is up the player has not answered yet: a close only
     // points them to it, and asks the page nothing more (asked again, the page would count
     // as hung once the bound passed, and the question would go unanswered).
-    if (auto *page = qobject_cast<WebPage *>(m_view->page()); page && page->bringQuestionForward())
+    if (m_view->webPage()->bringQuestionForward())
         return;
     m_closing = true;
     m_closeBound.start();
