@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The page command: a dialog of the portal's own page opens the game window on the game page
 and puts the home window away; closing the game window ends the program. The game page's sound
-starts without a click."""
+starts without a click, and its top eight rows, last row and last column lie outside the window."""
 
 import io
 import os
@@ -109,11 +109,13 @@ class GameWindowTest(ClientTestCase):
         shot = os.path.join(self.world.run_dir, 'game-window.ppm')
         colours = self.display.window_colours(game.id, shot)
         for edge, colour in edges.items():
-            self.assertNotIn(colour, colours, f"the page's {edge} edge is on screen ({shot})")
+            self.assertEqual(colours.get(colour, [])[:4], [],
+                             f"the page's {edge} edge is on screen ({shot})")
         width, height = GAME_CLIENT_SIZE
         corners = [(0, 0), (width - 1, 0), (0, height - 1), (width - 1, height - 1)]
-        self.assertTrue(set(corners) <= set(colours.get(page_colour, [])),
-                        f'the page does not reach every corner of the window ({shot})')
+        page_points = set(colours.get(page_colour, []))
+        self.assertEqual([corner for corner in corners if corner not in page_points], [],
+                         f'the page does not reach these corners of the window ({shot})')
         client.close(game)
         self.assertEqual(client.exit_code(), 0)
 
