@@ -74,6 +74,7 @@ EngineContext::EngineContext(const Settings &settings)
     // as in a browser. A script that opens windows by itself gets none and no page is made.
     pageSettings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     m_profile->scripts()->insert(foreignFrameMouseRelease());
+    m_profile->setUrlRequestInterceptor(&m_requestGuard);
     current = this;
 }
 

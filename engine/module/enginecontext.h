@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/api/engineapi.h"
 #include "engine/module/leavepagequestion.h"
+#include "engine/module/requestguard.h"
 
 #include <QWebEngineView>
 #include <memory>
@@ -30,6 +31,8 @@ public:
 private:
     LeavePageQuestion m_leavePageQuestion;
     std::vector<QWebEngineView *> m_popups;
+    // Outlives the profile that asks it.
+    RequestGuard m_requestGuard;
     std::unique_ptr<QWebEngineProfile> m_profile;
 };
 

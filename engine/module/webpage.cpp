@@ -5,10 +5,10 @@
 #include "engine/module/enginecontext.h"
 #include "engine/module/origintitle.h"
 #include "engine/module/pagerequests.h"
+#include "engine/module/popupplacement.h"
+#include "engine/module/urlpolicy.h"
 #include "engine/module/webview.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -33,32 +33,6 @@ bool isLeavePageQuestion(const QString &msg)
 {
     const EngineContext *context = EngineContext::instance();
     return context && context->leavePageQuestion().isAsked(msg);
-}
-
-// A window's frame placed and sized to lie within the available area of a screen.
-QRect fittedInto(const QRect &requested, const QRect &available)
-{
-    QRect fitted(requested.topLeft(), requested.size().boundedTo(available.size()));
-    const QPoint last = available.bottomRight() - QPoint(fitted.width(), fitted.height()) +
-                        QPoint(1, 1);
-    fitted.moveTo(qBound(available.left(), fitted.left(), last.x()),
-                  qBound(available.top(), fitted.top(), last.y()));
-    return fitted;
-}
-
-// Places a popup where its page asked, as far as the screen it is on allows.
-void placePopup(QWidget *popup, const QRect &frame)
-{
-    QScreen *screen = QGuiApplication::screenAt(frame.center());
-    if (!screen)
-        screen = popup->screen();
-    const QRect fitted = fittedInto(frame, screen->availableGeometry());
-    const QRect outer = popup->frameGeometry();
-    const QRect inner = popup->geometry();
-    const QMargins border(inner.left() - outer.left(), inner.top() - outer.top(),
-                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    popup->resize(fitted.size().shrunkBy(border));
-    popup->move(fitted.topLeft());
 }
 
 }  // namespace
@@ -212,8 +186,8 @@ QWebEnginePage *WebPage::openPopup()
     connect(page, &QWebEnginePage::titleChanged, popup, showOrigin);
     connect(page, &QWebEnginePage::urlChanged, popup, showOrigin);
     showOrigin();
-    connect(page, &QWebEnginePage::geometryChangeRequested, popup,
-            [popup](const QRect &frame) { placePopup(popup, frame); });
+    auto *placement = new PopupPlacement(popup);
+    connect(page, &QWebEnginePage::geometryChangeRequested, placement, &PopupPlacement::place);
     EngineContext::instance()->adoptPopup(popup);
     popup->resize(800, 600);
     popup->show();
@@ -222,9 +196,7 @@ QWebEnginePage *WebPage::openPopup()
 
 bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
-    // A data: page under the window's caption could pass for any site: browsers refuse them
-    // in the top frame.
-    if (isMainFrame && url.scheme() == QLatin1String("data"))
+    if (!mayLoad(url, isMainFrame ? Load::TopFrame : Load::Frame))
         return false;
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }

@@ -50,7 +50,7 @@ protected:
     // life span
     QWebEnginePage *createWindow(WebWindowType type) override;
 
-    // navigation: the top frame never shows a data: page.
+    // navigation: only where mayLoad lets a frame go.
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
 
     // certificates: an untrusted certificate is never let through.

@@ -204,3 +204,23 @@ class HttpsServer:
         self._server.shutdown()
         self._server.server_close()
         self._thread.join(10)
+
+
+class _PlainServer(_Server):
+    def finish_request(self, sock, client_address):
+        http.server.ThreadingHTTPServer.finish_request(self, sock, client_address)
+
+
+class HttpServer(HttpsServer):
+    """Plain HTTP on loopback, logging into the same request log: where a page that should
+    stay on HTTPS would land."""
+
+    def __init__(self, label, address, log, routes=None, port=80):
+        if not address.startswith('127.'):
+            raise ValueError('test servers listen on loopback only')
+        self.label = label
+        self.address = (address, port)
+        self._server = _PlainServer(self.address, label, None, log, dict(routes or {}))
+        self.routes = self._server.routes
+        self._thread = threading.Thread(target=self._server.serve_forever, name=label,
+                                        daemon=True)
