@@ -19,7 +19,7 @@ TEST_P(SplitPageCommandTest, Splits)
     EXPECT_EQ(splitPageCommand(GetParam().text), GetParam().fields);
 }
 
-const QString nulInside = QStringLiteral("go|42|S") + QChar(0) + QStringLiteral("|more");
+const QString kNulInside = QStringLiteral("go|42|S") + QChar(0) + QStringLiteral("|more");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitPageCommandTest,
@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"unclosed_quote_runs_to_end", "go|'42|S", {"go", "'42|S"}},
         SplitCase{"cr_and_lf_end_fields", "go\r42\nS", {"go", "42", "S"}},
         SplitCase{"crlf_runs_skipped", "go|\r\n\r\n42\r\n|S", {"go", "42", "S"}},
-        SplitCase{"nul_ends_text", nulInside, {"go", "42", "S"}},
+        SplitCase{"nul_ends_text", kNulInside, {"go", "42", "S"}},
         SplitCase{"empty_text", "", {}},
         SplitCase{"only_separators", "|\r\n|", {}}),
     [](const testing::TestParamInfo<SplitCase> &info) { return std::string(info.param.name); });
