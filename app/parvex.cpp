@@ -61,6 +61,8 @@ int Parvex(int argc, char **argv)
     };
     Application->Run();
 
+    // A start from now on runs as a first start: the shut-down may take its whole bound.
+    singleClient.stopListening();
     // Once the windows are gone, nothing a page does keeps the process alive.
     Application->hideWindows();
     shutdownBound.emplace(kShutdownBound, 0);

@@ -81,3 +81,26 @@ def counted(path):
     except OSError:
         return None
     return int.from_bytes(data, 'little') if len(data) == 8 else None
+
+
+TRACE_CAPACITY = 1 << 16   # entries in bench/frametrace's ring
+
+
+def trace_entries(path):
+    """The (nanoseconds, kind) stamps bench/frametrace has written so far, oldest first; [] before
+    it has made its file."""
+    try:
+        with open(path, 'rb') as trace:
+            data = trace.read()
+    except OSError:
+        return []
+    if len(data) < 8:
+        return []
+    count = int.from_bytes(data[:8], 'little')
+    first = max(0, count - TRACE_CAPACITY)
+    entries = []
+    for number in range(first, count):
+        at = 8 + (number % TRACE_CAPACITY) * 16
+        entries.append((int.from_bytes(data[at:at + 8], 'little'),
+                        int.from_bytes(data[at + 8:at + 16], 'little')))
+    return sorted(entries)

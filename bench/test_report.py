@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The benchmark's arithmetic and table, on made-up samples; and that bench/run still parses."""
 
+import math
 import os
 import sys
 import unittest
@@ -9,8 +10,10 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import feelfigures  # noqa: E402
 import report  # noqa: E402
-from report import CHROMIUM, CLIENT, FLOOR, FLOOR_SOFTWARE  # noqa: E402
+from report import (BEST_FLOOR, CHROMIUM, CHROMIUM_USER, CLIENT, FLOOR,  # noqa: E402
+                    FLOOR_SOFTWARE)
 
 PEERS = [(CLIENT, 'client'), (FLOOR, 'bare view'), (CHROMIUM, 'chromium')]
 
@@ -75,6 +78,201 @@ class VerdictTest(unittest.TestCase):
                     self.assertTrue(text.endswith(ending), f'{text!r} should end {ending!r}')
 
 
+def in_rounds(samples, peers=PEERS):
+    """`samples`: (metric, peer) -> [value of round 1, of round 2, ...], None for no figure."""
+    made = report.Results(peers)
+    for (key, peer), values in samples.items():
+        for number, value in enumerate(values, 1):
+            if value is not None:
+                made.add(key, peer, value, number)
+    return made
+
+
+FEEL_PEERS = [(CLIENT, 'client'), (FLOOR, 'floor'), (FLOOR_SOFTWARE, 'floor-sw'),
+              (CHROMIUM_USER, 'chromium')]
+
+
+class PercentileTest(unittest.TestCase):
+
+    def test_between_the_nearest_ranks(self):
+        cases = [([7], 0.95, 7), ([1, 2, 3, 4, 5], 0.5, 3), ([1, 2, 3, 4, 5], 0.95, 4.8),
+                 ([5, 1, 4, 2, 3], 1.0, 5), ([10, 20], 0.25, 12.5), ([3, 1], 0.0, 1),
+                 ([], 0.5, None)]
+        for values, share, expected in cases:
+            with self.subTest(values=values, share=share):
+                got = report.percentile(values, share)
+                if expected is None:
+                    self.assertIsNone(got)
+                else:
+                    self.assertAlmostEqual(got, expected)
+
+    def test_quotients_of_nothing(self):
+        cases = [(3, 2, 1.5), (0, 0, 1.0), (2, 0, math.inf), (0, 4, 0.0)]
+        for mine, theirs, expected in cases:
+            with self.subTest(mine=mine, theirs=theirs):
+                self.assertEqual(report.quotient(mine, theirs), expected)
+
+
+class RoundRatioTest(unittest.TestCase):
+
+    def test_ratios_within_each_round(self):
+        cases = [
+            # a busy second round slows both alike: the ratio of medians would say 1.5
+            ('lat_keydown', {CLIENT: [10, 30, 12], CHROMIUM_USER: [5, 30, 8]}, CHROMIUM_USER,
+             1.5),
+            ('lat_keydown', {CLIENT: [10, 60], CHROMIUM_USER: [10, 20]}, CHROMIUM_USER, 2.0),
+            # a round the peer gave no figure in is left out
+            ('lat_keydown', {CLIENT: [10, 99, 30], CHROMIUM_USER: [5, None, 10]},
+             CHROMIUM_USER, 2.5),
+            # the best floor is the faster of the two in each round
+            ('lat_keydown', {CLIENT: [12, 12], FLOOR: [24, 10], FLOOR_SOFTWARE: [12, 20]},
+             BEST_FLOOR, 1.1),
+            # for sprites more is better: the floor with the most sprites in that round
+            ('sprites', {CLIENT: [1000, 1600], FLOOR: [2000, 800], FLOOR_SOFTWARE: [500, 1600]},
+             BEST_FLOOR, 0.75),
+            # long frames against a peer that had none
+            ('pace_long', {CLIENT: [0, 4, 0], CHROMIUM_USER: [0, 0, 2]}, CHROMIUM_USER, 1.0),
+            ('pace_long', {CLIENT: [3, 4], CHROMIUM_USER: [0, 0]}, CHROMIUM_USER, math.inf),
+            ('sprites', {CLIENT: [1000]}, BEST_FLOOR, None),
+        ]
+        for key, peers, against, expected in cases:
+            with self.subTest(metric=key, peers=peers, against=against):
+                made = in_rounds({(key, peer): values for peer, values in peers.items()},
+                                 FEEL_PEERS)
+                got = made.ratio(key, CLIENT, against, metric(key).at_least)
+                if expected is None:
+                    self.assertIsNone(got)
+                else:
+                    self.assertAlmostEqual(got, expected)
+
+    def test_best_floor_of_medians_without_rounds(self):
+        made = results({('startup', CLIENT): [300], ('startup', FLOOR): [400],
+                        ('startup', FLOOR_SOFTWARE): [200]})
+        self.assertAlmostEqual(made.ratio('startup', CLIENT, BEST_FLOOR), 1.5)
+        self.assertAlmostEqual(made.ratio('startup', CLIENT, BEST_FLOOR, at_least=True), 0.75)
+
+    def test_targets_of_the_feel_rows(self):
+        cases = [
+            ('lat_keydown', {CLIENT: [12], FLOOR: [26], FLOOR_SOFTWARE: [11], CHROMIUM_USER: [6]},
+             ['≤ 1 × chromium-user: 2.00 × MISSED', '≤ 1 × best floor: 1.09 × MISSED']),
+            ('lat_raf_p95', {CLIENT: [10], FLOOR: [10], FLOOR_SOFTWARE: [12],
+                             CHROMIUM_USER: [10]},
+             ['≤ 1 × chromium-user: 1.00 × met', '≤ 1 × best floor: 1.00 × met']),
+            ('lat_canvas_screen', {CLIENT: [8.3], CHROMIUM_USER: [2.9]},
+             ['≤ 1 × chromium-user: 2.86 × MISSED']),
+            ('lat_keydown_handler', {CLIENT: [1.8], CHROMIUM_USER: [2.9]}, []),
+            ('pace_long', {CLIENT: [0], CHROMIUM_USER: [0]},
+             ['≤ 1 × chromium-user: 1.00 × met']),
+            ('pace_long', {CLIENT: [12], CHROMIUM_USER: [0]},
+             ['≤ 1 × chromium-user: inf × MISSED']),
+            ('pace_cpu', {CLIENT: [4.4], CHROMIUM_USER: [4.5]},
+             ['≤ 1 × chromium-user: 0.98 × met']),
+            ('sprites', {CLIENT: [3000], FLOOR: [1500], FLOOR_SOFTWARE: [3000],
+                         CHROMIUM_USER: [6000]},
+             ['≥ 1 × chromium-user: 0.50 × MISSED', '≥ 1 × best floor: 1.00 × met']),
+            ('sprites', {CLIENT: [3000], FLOOR: [2000], CHROMIUM_USER: [2500]},
+             ['≥ 1 × chromium-user: 1.20 × met', '≥ 1 × best floor: 1.50 × met']),
+        ]
+        for key, peers, expected in cases:
+            with self.subTest(metric=key, peers=peers):
+                made = in_rounds({(key, peer): values for peer, values in peers.items()},
+                                 FEEL_PEERS)
+                self.assertEqual(report.verdicts(made, metric(key)), expected)
+
+
+class FeelFiguresTest(unittest.TestCase):
+
+    def test_latency_and_its_shares(self):
+        ms = 1_000_000
+        cases = [
+            # one press: 1 ms to the handler, 2 to the frame, 5 to the screen
+            ([(1000 * ms, 1008 * ms)], [{'handler': 1001.0, 'frame': 1003.0}],
+             {'median': 8, 'p95': 8, 'handler': 1, 'frame': 2, 'screen': 5, 'counted': 1,
+              'missed': 0}),
+            # three presses; the screen missed a fourth, and the page never drew a fifth
+            ([(0, 10 * ms), (100 * ms, 120 * ms), (200 * ms, 212 * ms), (300 * ms, None),
+              (400 * ms, 430 * ms)],
+             [{'handler': 1.0, 'frame': 4.0}, {'handler': 102.0, 'frame': 106.0},
+              {'handler': 203.0, 'frame': 205.0}, {'handler': 301.0, 'frame': 303.0},
+              {'handler': 401.0}],
+             {'median': 12, 'p95': 19.2, 'handler': 2, 'frame': 3, 'screen': 7, 'counted': 3,
+              'missed': 2}),
+            # a press the page never saw leaves the records one short
+            ([(0, 9 * ms), (50 * ms, 70 * ms)], [{'handler': 2.0, 'frame': 3.0}],
+             {'median': 9, 'p95': 9, 'handler': 2, 'frame': 1, 'screen': 6, 'counted': 1,
+              'missed': 1}),
+        ]
+        for presses, records, expected in cases:
+            with self.subTest(presses=presses):
+                got = feelfigures.latency(presses, records)
+                self.assertEqual(set(got), set(expected))
+                for name, value in expected.items():
+                    self.assertAlmostEqual(got[name], value, msg=name)
+
+    def test_no_press_counted_is_no_figure(self):
+        self.assertIsNone(feelfigures.latency([(0, None)], [{'handler': 1.0, 'frame': 2.0}]))
+        self.assertIsNone(feelfigures.latency([], []))
+
+    def test_pacing(self):
+        # 60 frames of 10 ms with one of 40 ms after the 30th: 60 frame times
+        stamps = [float(i * 10) for i in range(31)] + [300.0 + 40 + i * 10 for i in range(30)]
+        screen = [int((t + 5) * 1e6) for t in stamps[:-1:2]]   # every other frame shown
+        got = feelfigures.pacing(stamps, screen, (0, 630), cpu_seconds=0.12)
+        self.assertAlmostEqual(got['p50'], 10)
+        self.assertAlmostEqual(got['p99'], 10 + 30 * 0.41)
+        self.assertAlmostEqual(got['long'], 1000 / 60)
+        self.assertAlmostEqual(got['fps'], 60 * 1000 / 630)
+        # the window holds 60 frames (its end is left out), 30 of them shown
+        self.assertAlmostEqual(got['screen'], 50)
+        self.assertAlmostEqual(got['cpu'], 2)
+
+    def test_pacing_counts_only_within_the_window(self):
+        stamps = [float(i * 20) for i in range(11)]            # 0 .. 200 ms
+        screen = [int(t * 1e6) for t in (10, 50, 90, 130, 170, 210)]
+        got = feelfigures.pacing(stamps, screen, (40, 140))
+        self.assertAlmostEqual(got['screen'], 3 * 100 / 5)      # frames at 40, 60, 80, 100, 120
+        self.assertNotIn('cpu', got)
+        self.assertIsNone(feelfigures.pacing([0.0, 16.7], [], (0, 17)))
+
+
+class FrameWayTest(unittest.TestCase):
+    U, S, R0, R1, F, P, G = range(1, 8)
+
+    def test_each_step_from_the_first_stamp_after_the_one_before(self):
+        ms = 1_000_000
+        U, S, R0, R1, F, P, G = self.U, self.S, self.R0, self.R1, self.F, self.P, self.G
+        entries = [(5 * ms, U),                                  # an update before the press
+                   (12 * ms, U), (13 * ms, U), (17 * ms, S), (18 * ms, R0), (19 * ms, R1),
+                   (20 * ms, F), (21 * ms, P), (22 * ms, P),
+                   (112 * ms, U), (118 * ms, S), (120 * ms, R1), (120 * ms, F), (123 * ms, G)]
+        presses = [(9 * ms, 30 * ms), (109 * ms, 126 * ms)]
+        records = [{'handler': 10.0, 'frame': 11.0}, {'handler': 110.0, 'frame': 111.0}]
+        way = feelfigures.frame_way(presses, records, entries)
+        # first press: 2, 5, 2, 1, 1, 9; second: 2, 6, 2, 0, 3 (the swap), 3
+        expected = {'ready': 2, 'sync': 5.5, 'render': 2, 'flush': 0.5, 'put': 2, 'screen': 6}
+        for step, value in expected.items():
+            self.assertAlmostEqual(way[step], value, msg=step)
+
+    def test_a_window_drawn_with_opengl_has_no_flush(self):
+        ms = 1_000_000
+        entries = [(12 * ms, self.U), (17 * ms, self.S), (18 * ms, self.R0), (20 * ms, self.R1),
+                   (24 * ms, self.G)]
+        way = feelfigures.frame_way([(9 * ms, 30 * ms)], [{'handler': 10.0, 'frame': 11.0}],
+                                    entries)
+        self.assertEqual(way, {'ready': 2, 'sync': 5, 'render': 3, 'put': 4, 'screen': 6})
+
+    def test_a_way_that_breaks_off_is_left_out(self):
+        ms = 1_000_000
+        entries = [(12 * ms, self.U), (17 * ms, self.S)]        # never rendered
+        self.assertIsNone(feelfigures.frame_way([(9 * ms, 30 * ms)],
+                                                [{'handler': 10.0, 'frame': 11.0}], entries))
+        # a put after the screen changed is not this press's
+        entries = [(12 * ms, self.U), (13 * ms, self.S), (14 * ms, self.R1), (15 * ms, self.F),
+                   (40 * ms, self.P)]
+        self.assertIsNone(feelfigures.frame_way([(9 * ms, 30 * ms)],
+                                                [{'handler': 10.0, 'frame': 11.0}], entries))
+
+
 class TableTest(unittest.TestCase):
 
     def test_rows_columns_and_missing_figures(self):
@@ -89,6 +287,22 @@ class TableTest(unittest.TestCase):
         self.assertEqual(startup[2:7], ['210 (200–230)', '200 (190–220)', 'n/a', '1.05', 'n/a'])
         self.assertEqual(worst[2:5], ['33.5 (33.5–33.5)', 'n/a', 'n/a'])
         self.assertTrue(all(len(row) == len(cells[0]) for row in cells))
+
+    def test_feel_rows_add_the_best_floor_column(self):
+        made = in_rounds({('lat_keydown', CLIENT): [12.0, 14.0],
+                          ('lat_keydown', FLOOR): [24.0, 28.0],
+                          ('lat_keydown', FLOOR_SOFTWARE): [12.0, 10.0],
+                          ('lat_keydown', CHROMIUM_USER): [6.0, 7.0]}, FEEL_PEERS)
+        cells = [[c.strip() for c in line.strip('|').split('|')]
+                 for line in report.table(made).splitlines()]
+        self.assertEqual(cells[0][-5:], ['client / floor', 'client / floor-sw',
+                                         'client / chromium-user', 'client / best floor',
+                                         'targets'])
+        row = cells[2]
+        self.assertEqual(row[2:6], ['13.0 (12.0–14.0)', '26.0 (24.0–28.0)',
+                                    '11.0 (10.0–12.0)', '6.5 (6.0–7.0)'])
+        # within rounds: 12/24 and 14/28; 12/12 and 14/10; 12/6 and 14/7
+        self.assertEqual(row[6:10], ['0.50', '1.20', '2.00', '1.20'])
 
 
 class RunScriptTest(unittest.TestCase):

@@ -44,6 +44,13 @@ else()
   set(_font_depends ", fonts-dejavu-core")
 endif()
 
+# Ruffle, its notices beside the project's own.
+install(DIRECTORY ${PARVEX_RUFFLE_DIR}/ DESTINATION ${PARVEX_INSTALL_DIR}/plugins/ruffle
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/ruffle-copyright)
+file(READ ${CMAKE_SOURCE_DIR}/resources/ruffle-copyright PARVEX_RUFFLE_NOTICE)
+string(CONFIGURE "${PARVEX_RUFFLE_NOTICE}" PARVEX_RUFFLE_NOTICE @ONLY)
+
 # The notices, the changelog and the manual page, made from their sources in the repository.
 set(_docs ${CMAKE_BINARY_DIR}/doc)
 configure_file(${CMAKE_SOURCE_DIR}/resources/copyright.in ${_docs}/copyright @ONLY)

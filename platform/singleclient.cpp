@@ -1,15 +1,19 @@
 #include "platform/singleclient.h"
 
+#include "platform/displayname.h"
+#include "platform/handoverserver.h"
+#include "platform/socketdirectory.h"
 #include "platform/xcbatom.h"
 
 #include <QApplication>
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QLocalServer>
+#include <QEvent>
+#include <QFile>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
 #include <QX11Info>
@@ -18,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -30,20 +35,33 @@ namespace {
 
 // A client that has not answered by then is stuck, and a start must not wait on it for ever.
 constexpr int kAnswerWaitMs = 2000;
+// A page has about 2 s to answer its window's close before the window goes; a start that asks
+// meanwhile learns only then whether a window stays to come forward.
+constexpr int kCloseHoldMs = 3000;
 // Only ever held for a connection attempt and a listen.
 constexpr int kLockWaitMs = 3000;
-constexpr qint64 kLongestRequest = 1024;
+// A display name longer than this (a long host name) goes into the socket's name as a digest.
+constexpr int kLongestPlainKey = 40;
 const QByteArray kForward = QByteArrayLiteral("forward");
 const QByteArray kDone = QByteArrayLiteral("ok\n");
+const QByteArray kWait = QByteArrayLiteral("wait\n");
 
-// ":0" and ":0.0" are one display to the player: the screen part does not count.
-QString displayKey()
+QString displayName()
 {
     Display *display = QX11Info::isPlatformX11() ? QX11Info::display() : nullptr;
-    QString name = display ? QString::fromLocal8Bit(DisplayString(display))
-                           : QGuiApplication::platformName();
-    name.remove(QRegularExpression(QStringLiteral("\\.\\d+$")));
-    return name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return display ? QString::fromLocal8Bit(DisplayString(display))
+                   : QGuiApplication::platformName();
+}
+
+// A file name of the display's key.
+QString fileNameOf(const QString &key)
+{
+    if (key.size() > kLongestPlainKey)
+        return QString::fromLatin1(
+            QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
+    QString name = key;
+    return name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._:-]")),
+                        QStringLiteral("_"));
 }
 
 // Launchers make startup ids of printable ASCII; anything else is not passed on, so that the
@@ -138,29 +156,54 @@ void bringForward(QWidget &window, const Forward &forward)
         completeStartup(window, forward.startupId);
 }
 
+// Holds hand-overs while the current window is being closed, until it is known whether it goes.
+class CloseWatch : public QObject {
+public:
+    CloseWatch(std::function<QWidget *()> currentWindow, HandOverServer &server)
+        : m_currentWindow(std::move(currentWindow)), m_server(server)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && watched->isWidgetType() &&
+            watched == m_currentWindow())
+            m_server.holdUntil(QDeadlineTimer(kCloseHoldMs).deadline());
+        return false;
+    }
+
+private:
+    std::function<QWidget *()> m_currentWindow;
+    HandOverServer &m_server;
+};
+
 }  // namespace
 
 SingleClient::SingleClient() = default;
 
 SingleClient::~SingleClient()
 {
-    if (m_thread) {
-        m_thread->quit();
-        m_thread->wait();
-    }
+    stopListening();
 }
 
-QString SingleClient::socketPath()
+QString SingleClient::socketName()
 {
-    // $XDG_RUNTIME_DIR; without it, Qt's own per-user fallback under /tmp, made private.
-    const QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return QStringLiteral("%1/parvex-%2-%3")
-        .arg(directory, QString::number(getuid()), displayKey());
+    return QStringLiteral("parvex-%1-%2")
+        .arg(QString::number(getuid()), fileNameOf(displayKey(displayName())));
 }
 
 bool SingleClient::handOverOrListen(std::function<QWidget *()> currentWindow)
 {
-    const QString path = socketPath();
+    const QString name = socketName();
+    const std::optional<QString> directory = socketDirectory(
+        QFile::decodeName(qgetenv("XDG_RUNTIME_DIR")), getuid(), name);
+    if (!directory) {
+        qWarning("parvex: no private directory for the hand-over socket; this client runs "
+                 "alone and later starts do not find it");
+        return false;
+    }
+    const QString path = *directory + QLatin1Char('/') + name;
     // Two starts at once (a double click) must not both find no client and both listen. A
     // start that cannot have the lock in time goes on all the same.
     QLockFile lock(path + QStringLiteral(".lock"));
@@ -171,6 +214,20 @@ bool SingleClient::handOverOrListen(std::function<QWidget *()> currentWindow)
     return false;
 }
 
+void SingleClient::stopListening()
+{
+    m_closeWatch.reset();
+    if (!m_thread)
+        return;
+    HandOverServer *server = std::exchange(m_server, nullptr);
+    if (server)
+        QMetaObject::invokeMethod(server, [server] { delete server; },
+                                  Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    m_thread.reset();
+}
+
 bool SingleClient::handOver(const QString &path)
 {
     QLocalSocket socket;
@@ -178,38 +235,28 @@ bool SingleClient::handOver(const QString &path)
     if (!socket.waitForConnected(kAnswerWaitMs))
         return false;
     socket.write(forwardRequest());
-    const QDeadlineTimer deadline(kAnswerWaitMs);
-    while (!socket.canReadLine()) {
-        if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
-            return false;
+    QDeadlineTimer deadline(kAnswerWaitMs);
+    for (;;) {
+        while (!socket.canReadLine()) {
+            if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
+                return false;
+        }
+        const QByteArray line = socket.readLine();
+        if (line != kWait)
+            return line == kDone;
+        // A window is closing there: the answer comes once it is known whether it goes.
+        deadline.setRemainingTime(kCloseHoldMs + kAnswerWaitMs);
     }
-    return socket.readLine() == kDone;
 }
 
 void SingleClient::listen(const QString &path, std::function<QWidget *()> currentWindow)
 {
-    // A socket left by a client that was killed, or held by one that no longer answers, is
-    // taken over.
-    QLocalServer::removeServer(path);
     m_thread = std::make_unique<QThread>();
-    auto *anchor = new QObject;
-    anchor->moveToThread(m_thread.get());
-    QObject::connect(m_thread.get(), &QThread::finished, anchor, &QObject::deleteLater);
     m_thread->start();
-
-    auto answer = [currentWindow](QLocalSocket *peer) {
-        if (!peer->canReadLine()) {
-            if (peer->bytesAvailable() > kLongestRequest)
-                peer->abort();
-            return;
-        }
-        const std::optional<Forward> forward = readForward(peer->readLine(kLongestRequest));
-        if (!forward) {
-            peer->abort();
-            return;
-        }
-        peer->write(kDone);
-        peer->disconnectFromServer();
+    auto take = [currentWindow](const QByteArray &line) {
+        const std::optional<Forward> forward = readForward(line);
+        if (!forward)
+            return false;
         // The windows are the UI thread's.
         QMetaObject::invokeMethod(
             qApp,
@@ -218,25 +265,20 @@ void SingleClient::listen(const QString &path, std::function<QWidget *()> curren
                     bringForward(*window, forward);
             },
             Qt::QueuedConnection);
+        return true;
     };
+    auto *server = new HandOverServer(path, take);
+    server->moveToThread(m_thread.get());
+    bool listening = false;
     QMetaObject::invokeMethod(
-        anchor,
-        [anchor, path, answer] {
-            auto *server = new QLocalServer(anchor);
-            server->setSocketOptions(QLocalServer::UserAccessOption);
-            if (!server->listen(path))
-                return;  // this client runs alone all the same; later starts do not find it
-            QObject::connect(server, &QLocalServer::newConnection, server, [server, answer] {
-                while (QLocalSocket *peer = server->nextPendingConnection()) {
-                    QObject::connect(peer, &QLocalSocket::disconnected, peer,
-                                     &QObject::deleteLater);
-                    QObject::connect(peer, &QLocalSocket::readyRead, peer,
-                                     [peer, answer] { answer(peer); });
-                    answer(peer);
-                }
-            });
-        },
+        server, [server, &listening] { listening = server->listen(); },
         Qt::BlockingQueuedConnection);
+    m_server = server;
+    if (!listening)
+        qWarning("parvex: cannot listen at %s; this client runs alone and later starts do not "
+                 "find it", qPrintable(path));
+    m_closeWatch = std::make_unique<CloseWatch>(std::move(currentWindow), *server);
+    qApp->installEventFilter(m_closeWatch.get());
 }
 
 }  // namespace parvex::platform

@@ -94,7 +94,7 @@ void TChromium::discard(TChromium *loading)
 
 bool TChromium::singleProcess()
 {
-    return engine::EngineHost::SingleProcess;
+    return engine::EngineHost::current().singleProcess();
 }
 
 bool TChromium::windowFullScreen() const

@@ -2,40 +2,59 @@
 
 #include "base/failure.h"
 
+#include <QFileInfo>
+
 namespace parvex::engine {
 
 namespace {
 EngineHost *host = nullptr;
+
+constexpr char FlashPlugin[] = "plugins/pepflashplayer.dll";
+constexpr char FancyPlugin[] = "plugins/npfancygame.dll";
 }  // namespace
 
 QStringList pluginSwitches(const QString &executableDirectory)
 {
-    const QString plugins = executableDirectory + QStringLiteral("plugins/");
     return {
         QStringLiteral("--ppapi-out-of-process"),
         QStringLiteral("--enable-npapi"),
-        QStringLiteral("--ppapi-flash-path=") + plugins + QStringLiteral("pepflashplayer.dll"),
+        QStringLiteral("--ppapi-flash-path=") + executableDirectory + QLatin1String(FlashPlugin),
         QStringLiteral("--ppapi-flash-version=20.0.0.267"),
-        QStringLiteral("--register-pepper-plugins=") + plugins +
-            QStringLiteral("npfancygame.dll;application/fancy-npruntime-fancy3d-plugin"),
+        QStringLiteral("--register-pepper-plugins=") + executableDirectory +
+            QLatin1String(FancyPlugin) +
+            QStringLiteral(";application/fancy-npruntime-fancy3d-plugin"),
     };
 }
 
-Settings engineSettings(const QString &executableDirectory)
+ShippedPlugins shippedPlugins(const QString &executableDirectory)
 {
-    static_assert(EngineHost::SingleProcess);
+    return {QFileInfo::exists(executableDirectory + QLatin1String(FlashPlugin)),
+            QFileInfo::exists(executableDirectory + QLatin1String(FancyPlugin))};
+}
+
+ProcessModel processModel(ShippedPlugins shipped)
+{
+    return shipped.flash ? ProcessModel::Separate : ProcessModel::Single;
+}
+
+Settings engineSettings(const QString &executableDirectory, ShippedPlugins shipped)
+{
     Settings settings;
-    // All of the engine in this one process, unsandboxed, with its logging off.
-    settings.switches = QStringList{QStringLiteral("--single-process"),
-                                    QStringLiteral("--no-sandbox"),
-                                    QStringLiteral("--disable-logging"),
-                                    QStringLiteral("--log-level=3")};
+    // Unsandboxed, with its logging off; all in this one process where the plug-ins allow it.
+    if (processModel(shipped) == ProcessModel::Single) {
+        settings.switches << QStringLiteral("--single-process");
+        if (shipped.fancy)
+            settings.switches << QStringLiteral("--ppapi-in-process");
+    }
+    settings.switches << QStringLiteral("--no-sandbox") << QStringLiteral("--disable-logging")
+                      << QStringLiteral("--log-level=3");
     settings.switches += pluginSwitches(executableDirectory);
     settings.pluginsEnabled = true;
     return settings;
 }
 
-EngineHost::EngineHost(QString executableDirectory) : m_directory(std::move(executableDirectory))
+EngineHost::EngineHost(QString executableDirectory)
+    : m_directory(std::move(executableDirectory)), m_plugins(shippedPlugins(m_directory))
 {
     host = this;
 }
@@ -63,7 +82,7 @@ const EntryPoints &EngineHost::load()
     // that every later attempt fails the same way instead of handing out null entry points.
     auto library = std::make_unique<SharedLibrary>(m_directory + LibraryName);
     const EntryPoints entry = lookUpEntryPoints(*library);
-    entry.initialize(engineSettings(m_directory));
+    entry.initialize(engineSettings(m_directory, m_plugins));
     m_library = std::move(library);
     m_entry = entry;
     return m_entry;

@@ -1,6 +1,8 @@
 #include "engine/module/enginecontext.h"
 
 #include "engine/module/chromiumflags.h"
+#include "engine/module/rufflefiles.h"
+#include "engine/module/ruffleplayer.h"
 #include "engine/module/scenegraph.h"
 
 #include <QCoreApplication>
@@ -61,6 +63,12 @@ EngineContext::EngineContext(const Settings &settings)
     if (softwareSceneGraph)
         flags += QStringLiteral(" ") + QLatin1String(SoftwareCompositing);
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.toLocal8Bit());
+    // Flash content plays in Ruffle where no Flash plug-in is shipped; its scheme must be known
+    // before the engine starts.
+    const QDir plugins(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"));
+    const bool ruffle = ruffleWanted(plugins);
+    if (ruffle)
+        registerRuffleScheme();
 
     // A profile without a storage name is off the record: nothing of the pages' state
     // survives the run (Qt keeps its cache and cookies in memory, whatever it is told).
@@ -75,6 +83,8 @@ EngineContext::EngineContext(const Settings &settings)
     pageSettings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     m_profile->scripts()->insert(foreignFrameMouseRelease());
     m_profile->setUrlRequestInterceptor(&m_requestGuard);
+    if (ruffle)
+        installRuffle(m_profile.get(), QDir(plugins.filePath(QStringLiteral("ruffle"))));
     current = this;
 }
 

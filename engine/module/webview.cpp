@@ -2,6 +2,7 @@
 
 #include "engine/module/dialogguard.h"
 #include "engine/module/keywatcher.h"
+#include "engine/module/stoppedpage.h"
 #include "engine/module/useractivation.h"
 #include "engine/module/webpage.h"
 
@@ -48,6 +49,9 @@ WebView::WebView(QWebEngineProfile *profile, Browser *browser, BrowserClient *cl
     setPage(m_page);
     if (client)
         new KeyWatcher(this, browser, client);
+    // A browser's own view, not a window its page opened, says so when its page has crashed.
+    if (browser)
+        new StoppedPage(this);
 }
 
 void WebView::contextMenuEvent(QContextMenuEvent *event)

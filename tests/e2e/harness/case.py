@@ -23,6 +23,8 @@ class ClientTestCase(unittest.TestCase):
     build_dir = None      # set by main() from --build-dir
     helpers_dir = None    # set by main() from --helpers-dir
     screen = SCREEN       # the virtual screen of each world, in device pixels
+    plugins_shipped = False   # set by main() from --plugins-shipped: see executable()
+    _shipped_copy = None
 
     def setUp(self):
         self.run_dir = tempfile.mkdtemp(prefix=f'parvex-e2e-{self._testMethodName}-')
@@ -100,7 +102,20 @@ class ClientTestCase(unittest.TestCase):
         return self.world.start_client(executable or self.executable(), user=user, env=env)
 
     def executable(self):
-        return os.path.join(self.build_dir, 'parvex')
+        """The build tree's client, or with --plugins-shipped a copy of it that ships the two
+        fake Pepper plug-ins, made once per module."""
+        if not self.plugins_shipped:
+            return os.path.join(self.build_dir, 'parvex')
+        if ClientTestCase._shipped_copy is None:
+            destination = tempfile.mkdtemp(prefix='parvex-e2e-shipped-')
+            ClientTestCase._shipped_copy = copy_client(self.build_dir, destination,
+                                                       plugins=self.fake_plugins())
+        return ClientTestCase._shipped_copy
+
+    def fake_plugins(self):
+        """The two fake Pepper plug-ins under the names the client looks for."""
+        return {'pepflashplayer.dll': self.helper('plugins/libfake-flash.so'),
+                'npfancygame.dll': self.helper('plugins/libfake-fancy.so')}
 
     def client_copy(self, name='copy', **parts):
         """A copy of the client in a directory of its own, see copy_client."""
@@ -138,15 +153,25 @@ class ClientTestCase(unittest.TestCase):
         return (geometry.x + geometry.width // 2, geometry.y + geometry.height // 2)
 
 
-def main():
+def main(private_tmp=False):
+    """Runs the module's tests in a namespace of their own (see isolation.enter)."""
     parser = argparse.ArgumentParser(add_help=False)
     parser.add_argument('--build-dir', required=True)
     parser.add_argument('--helpers-dir')
+    parser.add_argument('--plugins-shipped', action='store_true',
+                        help='run every client with both fake Pepper plug-ins shipped')
     options, rest = parser.parse_known_args()
+    ClientTestCase.plugins_shipped = options.plugins_shipped
     ClientTestCase.build_dir = os.path.abspath(options.build_dir)
     ClientTestCase.helpers_dir = os.path.abspath(options.helpers_dir or os.path.join(
         options.build_dir, 'tests', 'e2e'))
     if not os.path.exists(os.path.join(ClientTestCase.build_dir, 'parvex')):
         sys.exit(f'FAIL: no client at {ClientTestCase.build_dir}/parvex')
-    isolation.enter()
-    unittest.main(module='__main__', argv=[sys.argv[0], *rest], verbosity=2)
+    isolation.enter(private_tmp=private_tmp)
+    try:
+        program = unittest.main(module='__main__', argv=[sys.argv[0], *rest], verbosity=2,
+                                exit=False)
+    finally:
+        if ClientTestCase._shipped_copy:
+            shutil.rmtree(os.path.dirname(ClientTestCase._shipped_copy), ignore_errors=True)
+    sys.exit(0 if program.result.wasSuccessful() else 1)

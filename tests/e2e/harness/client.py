@@ -2,20 +2,25 @@
 through its windows, ended through them, and judged by its exit code."""
 
 import os
+import re
 import shutil
 
-from .processes import Process
+from .processes import Process, command_line, session_members
 from .waits import wait_until
 
 HOME_TITLE = 'VELTRION'
 HOME_OUTER_SIZE = (840, 480)
 
 
-def copy_client(build_dir, destination, engine=True, font=True, plugins=None):
+def copy_client(build_dir, destination, engine=True, font=True, plugins=None, ruffle=False):
     """A copy of the build tree's runnable client, with pieces left out or added:
     `engine` True copies the real engine library, a path puts that file in its place;
-    `plugins` maps file names under plugins/ to files to copy there."""
+    `plugins` maps file names under plugins/ to files to copy there; `ruffle` copies the
+    shipped Ruffle (plugins/ruffle)."""
     os.makedirs(os.path.join(destination, 'plugins'), exist_ok=True)
+    if ruffle:
+        shutil.copytree(os.path.join(build_dir, 'plugins', 'ruffle'),
+                        os.path.join(destination, 'plugins', 'ruffle'))
     shutil.copy2(os.path.join(build_dir, 'parvex'), destination)
     if engine:
         source = os.path.join(build_dir, 'libparvex-engine.so') if engine is True else engine
@@ -82,10 +87,33 @@ class Client:
         except TimeoutError:
             raise AssertionError(f'the client did not exit within {timeout} s; windows: '
                                  f'{self.display.titles()}') from None
+        self.check_nothing_left()
         return self.process.returncode
+
+    def check_nothing_left(self, grace=3):
+        """The engine's helper processes end with the client, each soon after its connection
+        to the client is gone: none may outlive it by more than a moment."""
+        try:
+            wait_until(lambda: not self.processes(), grace, 'the helper processes to end')
+        except TimeoutError:
+            left = {pid: command_line(pid)[:160] for pid in self.processes()}
+            raise AssertionError(f'processes outlived the client: {left}') from None
 
     def running(self):
         return self.process.running()
+
+    def processes(self):
+        """Every live process the client started, itself included while it runs."""
+        return session_members(self.process.pid)
+
+    def helper_processes(self, kind=None):
+        """The engine's helper processes (`--type=KIND`, any kind when None), by pid."""
+        found = []
+        for pid in self.processes():
+            helper = re.search(r'(?:^|\s)--type=(\S+)', command_line(pid))
+            if pid != self.process.pid and helper and kind in (None, helper.group(1)):
+                found.append(pid)
+        return found
 
     def stop(self):
         self.process.stop()

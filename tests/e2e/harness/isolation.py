@@ -25,9 +25,11 @@ def _interfaces():
     return {line.split(':')[1].strip().split('@')[0] for line in out.splitlines() if line.strip()}
 
 
-def enter(private_x11=True):
+def enter(private_x11=True, private_tmp=False):
     """Re-executes the running script under `unshare -mn` unless it already runs in such a
-    namespace, then sets the namespace up. Exits with a message when that is impossible."""
+    namespace, then sets the namespace up. Exits with a message when that is impossible.
+    `private_tmp` puts an empty /tmp in place of the machine's in here, for tests that make
+    what users share there (with PARVEX_E2E_KEEP, a directory of the machine's /tmp)."""
     if os.environ.get(_MARK) != str(os.getpid()):
         if os.geteuid() != 0:
             sys.exit('FAIL: the end-to-end tests need root: they run the client in a mount and '
@@ -49,11 +51,26 @@ def enter(private_x11=True):
         hosts.write('127.0.0.1 localhost\n')
         for name, address in HOSTS.items():
             hosts.write(f'{address} {name}\n')
+    os.chmod(hosts.name, 0o644)    # as the machine's is: clients of other users read it too
     subprocess.run(['mount', '--bind', hosts.name, '/etc/hosts'], check=True)
     os.unlink(hosts.name)  # the mount keeps it alive for as long as this namespace lives
 
+    if private_tmp:
+        _private_tmp()
     if private_x11:
         # X servers started in here put their path sockets into a directory nobody else sees.
         os.makedirs('/tmp/.X11-unix', mode=0o1777, exist_ok=True)
         subprocess.run(['mount', '-t', 'tmpfs', '-o', 'mode=1777', 'parvex-x11', '/tmp/.X11-unix'],
                        check=True)
+
+
+def _private_tmp():
+    if not os.environ.get('PARVEX_E2E_KEEP'):
+        subprocess.run(['mount', '-t', 'tmpfs', '-o', 'mode=1777', 'parvex-tmp', '/tmp'],
+                       check=True)
+        return
+    # Kept for a look afterwards: a directory of the machine's /tmp stands in for it.
+    outside = tempfile.mkdtemp(prefix='parvex-e2e-tmp-')
+    os.chmod(outside, 0o1777)
+    subprocess.run(['mount', '--bind', outside, '/tmp'], check=True)
+    sys.stderr.write(f'/tmp in here is {outside} outside\n')

@@ -22,6 +22,34 @@ def _group_members(pgid):
     return members
 
 
+def session_members(sid):
+    """Pids of every process of session `sid`: what a client started (its engine's helper
+    processes among them) stays in the session the harness made for it, even once orphaned."""
+    members = []
+    for entry in os.listdir('/proc'):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f'/proc/{entry}/stat') as stat:
+                fields = stat.read().rsplit(')', 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[3]) == sid and fields[0] != 'Z':
+            members.append(int(entry))
+    return members
+
+
+def command_line(pid):
+    """A process's command line as one string; empty once it is gone. (A process that retitles
+    itself, as the engine's forked helpers do, has one string with spaces in place of its
+    arguments.)"""
+    try:
+        with open(f'/proc/{pid}/cmdline', 'rb') as cmdline:
+            return cmdline.read().replace(b'\0', b' ').decode(errors='replace').strip()
+    except OSError:
+        return ''
+
+
 class Process:
     def __init__(self, argv, name, log_dir, env=None, cwd=None, pass_fds=()):
         self.name = name

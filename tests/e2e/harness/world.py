@@ -53,6 +53,9 @@ class World:
         self.bus = Bus(run_dir, 'system')
         self.session_bus = Bus(run_dir, 'session')
         self.timedated = TimedatedMock(self.bus)
+        # Where the fake Pepper plug-ins leave a file for each instance they are given.
+        self.plugin_markers = os.path.join(run_dir, 'plugin-markers')
+        os.makedirs(self.plugin_markers, exist_ok=True)
         self.portal = None
         self.time_service = None
         self.clients = []
@@ -120,6 +123,7 @@ class World:
         env.update(self.bus.env())
         env.update(self.session_bus.env())
         env.update(user.env())
+        env['PARVEX_FAKE_PLUGIN_MARKERS'] = self.plugin_markers
         env.update(extra or {})
         return env
 
@@ -136,6 +140,10 @@ class World:
         process = Process(argv, name, self.run_dir, env=self.client_env(self.user(name, None)))
         self._programs.append(process)
         return process
+
+    def plugin_instances(self):
+        """(plug-in name, pid) of every instance a fake plug-in was given so far."""
+        return [tuple(name.split('-')[:2]) for name in sorted(os.listdir(self.plugin_markers))]
 
     def report(self):
         """What this world saw: now, or as it was when it was stopped."""

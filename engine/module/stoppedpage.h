@@ -1,0 +1,29 @@
+#pragma once
+#include <QWidget>
+
+class QWebEngineView;
+
+namespace parvex::engine {
+
+// What a view shows once its page's renderer process has crashed or been killed, as a browser
+// does: a short page in its place that says so and that F5 loads the page again. It takes the
+// keyboard while it is up, as the view's child, so the view's key watcher still sees F5; the
+// reload brings a renderer back and the page takes its place again.
+class StoppedPage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit StoppedPage(QWebEngineView *view);
+
+protected:
+    // Follows the view's size.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showOverPage();
+    void giveWayToPage();
+
+    QWebEngineView *m_view;
+};
+
+}  // namespace parvex::engine
