@@ -51,8 +51,6 @@ int Parvex(int argc, char **argv)
     Application->MainFormOnTaskBar = false;
     try {
         Application->CreateForm(Main);
-    } catch (const Abort &) {
-        return 0;
     } catch (const std::exception &e) {
         platform::showApplicationErrorBox(e);
         return 1;

@@ -12,12 +12,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The framework's silent abort: dropped wherever it reaches the application object.
-class Abort : public Failure {
-public:
-    Abort() : Failure(std::string()) {}
-};
-
 // A system call that failed: "System Error.  Code: N." and the system's text on the next line.
 class SystemFailure : public Failure {
 public:

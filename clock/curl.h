@@ -14,7 +14,7 @@ namespace parvex::clock {
 QString Curl(const QString &URL, const QString &data, const QString &method,
              const std::atomic_bool *stop = nullptr);
 
-// The UTF-8 encoding of s, zero-terminated and owned by the caller.
+// The UTF-8 encoding of s.
 QByteArray SP(const QString &s);
 
 }  // namespace parvex::clock

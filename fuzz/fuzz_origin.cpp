@@ -1,5 +1,5 @@
 // The origin check between two texts, as the engine could report a frame's origin.
-#include "pages/pagecommand.h"
+#include "pages/portal.h"
 
 #include <QString>
 

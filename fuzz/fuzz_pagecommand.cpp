@@ -1,6 +1,7 @@
 // The page command as a page can write it: any UTF-16 text.
 #include "base/failure.h"
 #include "pages/pagecommand.h"
+#include "pages/portal.h"
 #include "settings.h"
 
 #include <QString>

@@ -3,6 +3,7 @@
 #include "pages/permissionpolicy.h"
 #include "pages/playerkeys.h"
 #include "platform/application.h"
+#include "ui_playgame.h"
 
 namespace parvex {
 
@@ -10,6 +11,7 @@ TPlayGameVeltrion *PlayGameVeltrion = nullptr;
 
 TPlayGameVeltrion::TPlayGameVeltrion()
 {
+    Ui::PlayGameVeltrion ui;
     loadLayout(ui);
     Chrome_Game = ui.Chrome_Game;
     // The player chose this client to hear the game: its sound starts without a click.

@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/form.h"
 #include "platform/tchromium.h"
-#include "ui_playgame.h"
 
 namespace parvex {
 
@@ -43,8 +42,6 @@ private:
     void Chrome_GamePermissionRequest(QObject *Sender, engine::Browser &browser,
                                       const QString &securityOrigin,
                                       engine::Permission permission, bool &Result);
-
-    Ui::PlayGameVeltrion ui;
 };
 
 // The newest game window.

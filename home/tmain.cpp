@@ -5,9 +5,11 @@
 #include "game/tplaygameveltrion.h"
 #include "pages/pagecommand.h"
 #include "pages/permissionpolicy.h"
+#include "pages/portal.h"
 #include "pages/playerkeys.h"
 #include "platform/application.h"
 #include "settings.h"
+#include "ui_main.h"
 
 namespace parvex {
 
@@ -18,6 +20,7 @@ std::function<void()> TMain::TimeZoneStep = clock::timeZoneStep;
 
 TMain::TMain()
 {
+    Ui::Main ui;
     loadLayout(ui);
     Chrome_Home = ui.Chrome_Home;
 

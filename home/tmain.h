@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/form.h"
 #include "platform/tchromium.h"
-#include "ui_main.h"
 
 #include <exception>
 #include <functional>
@@ -65,7 +64,6 @@ private:
     void startGame(const QString &messageText);
     void putAway();
 
-    Ui::Main ui;
     bool m_handedOver = false;
 };
 

@@ -1,6 +1,6 @@
 #include "pages/permissionpolicy.h"
 
-#include "pages/pagecommand.h"
+#include "pages/portal.h"
 #include "settings.h"
 
 namespace parvex {

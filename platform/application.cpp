@@ -1,6 +1,5 @@
 #include "platform/application.h"
 
-#include "base/failure.h"
 #include "platform/displayplatform.h"
 #include "platform/errorbox.h"
 #include "platform/form.h"
@@ -43,9 +42,6 @@ QIcon applicationIcon()
 TApplication::TApplication(int &argc, char **argv) : m_argc(argc), m_argv(argv)
 {
     Application = this;
-    setFailureHandler([](QObject *Sender, const std::exception &E) {
-        Application->handleException(Sender, E);
-    });
 }
 
 TApplication::~TApplication()
@@ -54,7 +50,6 @@ TApplication::~TApplication()
     if (m_modalClose)
         m_app->removeNativeEventFilter(m_modalClose.get());
     m_app.reset();
-    setFailureHandler(nullptr);
     Application = nullptr;
 }
 
@@ -109,8 +104,6 @@ void TApplication::Terminate()
 
 void TApplication::handleException(QObject *Sender, const std::exception &E)
 {
-    if (dynamic_cast<const Abort *>(&E))
-        return;
     if (!OnException) {
         showException(E);
         return;

@@ -44,8 +44,8 @@ public:
     // Asks the message loop to end; the calling handler runs to its end.
     void Terminate();
 
-    // Handles a failure that reached the message loop, a window or a browser event: the
-    // framework's silent abort is dropped; otherwise OnException, or the standard error box.
+    // Handles a failure that reached the message loop, a window or a browser event: OnException,
+    // or the standard error box.
     void handleException(QObject *Sender, const std::exception &E);
     // The standard error box for a failure, captioned Title.
     void showException(const std::exception &E) const;

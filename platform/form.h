@@ -66,7 +66,6 @@ public:
     // outer size.
     void centreOnScreen();
 
-    QString Caption() const { return windowTitle(); }
     void setCaption(const QString &caption) { setWindowTitle(caption); }
 
     void Show();

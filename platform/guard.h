@@ -6,10 +6,8 @@ class QObject;
 
 namespace parvex {
 
-// Where a failure that reaches one of the client's callbacks goes. The application object
-// installs its failure handling here for as long as it lives.
-using FailureHandler = void (*)(QObject *sender, const std::exception &failure);
-void setFailureHandler(FailureHandler handler);
+// Where a failure that reaches one of the client's callbacks goes: the application object's
+// failure handling, while there is one.
 void handleFailure(QObject *sender, const std::exception &failure);
 
 // Runs a callback into the client's own code so that no failure, of whatever type, escapes into

@@ -8,6 +8,23 @@
 
 namespace parvex {
 
+// Every engine event reaches the window's handler through notify or ask, so that no failure
+// of the handler reaches the engine, whichever event it is.
+template <class Handler, class... Args>
+void TChromium::notify(const Handler &handler, Args &&...args)
+{
+    if (handler)
+        guarded(this, [&] { handler(this, args...); });
+}
+
+template <class Handler, class... Args>
+bool TChromium::ask(const Handler &handler, Args &&...args)
+{
+    bool result = false;
+    notify(handler, args..., result);
+    return result;
+}
+
 TChromium::TChromium(QWidget *parent) : QWidget(parent) {}
 
 TChromium::~TChromium()
@@ -66,8 +83,7 @@ void TChromium::onClose(engine::Browser &)
 
 void TChromium::closeAllowed()
 {
-    if (OnClose)
-        guarded(this, [this] { OnClose(this); });
+    notify(OnClose);
 }
 
 void TChromium::discard(TChromium *loading)
@@ -156,8 +172,7 @@ void TChromium::onBeforeContextMenu(engine::Browser &browser,
                                     const engine::ContextMenuParams &params,
                                     engine::MenuModel &model)
 {
-    if (OnBeforeContextMenu)
-        guarded(this, [&] { OnBeforeContextMenu(this, browser, params, model); });
+    notify(OnBeforeContextMenu, browser, params, model);
 }
 
 bool TChromium::onJsdialog(engine::Browser &browser, const QString &originUrl,
@@ -165,48 +180,31 @@ bool TChromium::onJsdialog(engine::Browser &browser, const QString &originUrl,
                            const QString &defaultPromptText, engine::DialogCallback &callback,
                            bool &suppressMessage)
 {
-    bool result = false;
-    if (OnJsdialog)
-        guarded(this, [&] {
-            OnJsdialog(this, browser, originUrl, QString(), dialogType, messageText,
-                       defaultPromptText, callback, suppressMessage, result);
-        });
-    return result;
+    // The engine does not say which languages the page accepts.
+    const QString acceptLang;
+    return ask(OnJsdialog, browser, originUrl, acceptLang, dialogType, messageText,
+               defaultPromptText, callback, suppressMessage);
 }
 
 bool TChromium::onBeforePopup(engine::Browser &browser, const QString &targetUrl,
                               int targetDisposition, bool userGesture)
 {
-    bool result = false;
-    if (OnBeforePopup)
-        guarded(this, [&] {
-            OnBeforePopup(this, browser, targetUrl, targetDisposition, userGesture, result);
-        });
-    return result;
+    return ask(OnBeforePopup, browser, targetUrl, targetDisposition, userGesture);
 }
 
 bool TChromium::onDragEnter(engine::Browser &browser, const engine::DragData &dragData, int mask)
 {
-    bool result = false;
-    if (OnDragEnter)
-        guarded(this, [&] { OnDragEnter(this, browser, dragData, mask, result); });
-    return result;
+    return ask(OnDragEnter, browser, dragData, mask);
 }
 
 bool TChromium::onNativeDialog(engine::Browser &browser, engine::NativeDialog dialog)
 {
-    bool result = false;
-    if (OnNativeDialog)
-        guarded(this, [&] { OnNativeDialog(this, browser, dialog, result); });
-    return result;
+    return ask(OnNativeDialog, browser, dialog);
 }
 
 bool TChromium::onPreKeyEvent(engine::Browser &browser, const engine::KeyEvent &event)
 {
-    bool result = false;
-    if (OnPreKeyEvent)
-        guarded(this, [&] { OnPreKeyEvent(this, browser, event, result); });
-    return result;
+    return ask(OnPreKeyEvent, browser, event);
 }
 
 bool TChromium::onFullscreenModeChange(engine::Browser &browser, bool fullscreen)
@@ -218,27 +216,19 @@ bool TChromium::onFullscreenModeChange(engine::Browser &browser, bool fullscreen
             setWindowFullScreen(false);
         return true;
     }
-    bool result = false;
-    if (OnFullscreenRequest)
-        guarded(this, [&] { OnFullscreenRequest(this, browser, result); });
-    if (result) {
-        if (!m_pageFullScreen)
-            m_fullScreenBeforePage = windowFullScreen();
-        m_pageFullScreen = true;
-        setWindowFullScreen(true);
-    }
-    return result;
+    if (!ask(OnFullscreenRequest, browser))
+        return false;
+    if (!m_pageFullScreen)
+        m_fullScreenBeforePage = windowFullScreen();
+    m_pageFullScreen = true;
+    setWindowFullScreen(true);
+    return true;
 }
 
 bool TChromium::onPermissionRequest(engine::Browser &browser, const QString &securityOrigin,
                                     engine::Permission permission)
 {
-    bool result = false;
-    if (OnPermissionRequest)
-        guarded(this, [&] {
-            OnPermissionRequest(this, browser, securityOrigin, permission, result);
-        });
-    return result;
+    return ask(OnPermissionRequest, browser, securityOrigin, permission);
 }
 
 }  // namespace parvex

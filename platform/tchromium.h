@@ -115,6 +115,12 @@ private:
     bool onPermissionRequest(engine::Browser &browser, const QString &securityOrigin,
                              engine::Permission permission) override;
     void closeAllowed();
+    // Runs the window's handler for an event, when one is bound, guarded.
+    template <class Handler, class... Args>
+    void notify(const Handler &handler, Args &&...args);
+    // The same for an event the handler answers through its last parameter, which starts false.
+    template <class Handler, class... Args>
+    bool ask(const Handler &handler, Args &&...args);
 
     std::unique_ptr<engine::Browser> m_browser;
     // The page is in its own full screen.

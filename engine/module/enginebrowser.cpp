@@ -1,8 +1,6 @@
 #include "engine/module/enginebrowser.h"
 
 #include "engine/module/enginecontext.h"
-#include "engine/module/keywatcher.h"
-#include "engine/module/stoppedpage.h"
 #include "engine/module/webpage.h"
 #include "engine/module/webview.h"
 
@@ -12,21 +10,16 @@
 namespace parvex::engine {
 
 namespace {
-constexpr int kCloseAnswerMs = 2000;
-constexpr int kDiscardWaitMs = 2000;
+// How long a page may take to answer a close before it counts as hung.
+constexpr std::chrono::milliseconds kCloseAnswer{2000};
+constexpr std::chrono::milliseconds kDiscardWait{2000};
 }  // namespace
 
 EngineBrowser::EngineBrowser(QWidget *parent, BrowserClient *client, const QString &url)
-    : m_client(client)
+    : m_client(client), m_close(kCloseAnswer, [this] { allowClose(); })
 {
-    m_view = new WebView(this, client, parent);
-    // The page is set before anything asks the view for one: asking first would make the
-    // persistent default profile.
-    auto *page = new WebPage(EngineContext::instance()->profile(), this, client, m_view);
-    m_view->setPage(page);
-    watchClose(page);
-    new KeyWatcher(m_view, this, client);
-    new StoppedPage(m_view);
+    m_view = new WebView(EngineContext::instance()->profile(), this, client, parent);
+    watchClose(m_view->webPage());
     m_view->load(QUrl(url));
 }
 
@@ -78,24 +71,11 @@ void EngineBrowser::setAutoplay(bool allowed)
 
 void EngineBrowser::watchClose(WebPage *page)
 {
-    m_closeBound.setSingleShot(true);
-    m_closeBound.setInterval(kCloseAnswerMs);
-    QObject::connect(&m_closeBound, &QTimer::timeout, [this] { allowClose(); });
-    // A page closing itself (window.close()) is no close of ours: only an answer to one counts.
-    QObject::connect(page, &QWebEnginePage::windowCloseRequested, m_view, [this] {
-        if (m_closing)
-            allowClose();
-    });
-    // The player takes their time over the question; a page that hangs asks none.
-    QObject::connect(page, &WebPage::leavePageAsked, m_view, [this] { m_closeBound.stop(); });
-    QObject::connect(page, &WebPage::leavePageAnswered, m_view, [this](bool leave) {
-        if (!m_closing)
-            return;
-        if (leave)
-            m_closeBound.start();
-        else
-            m_closing = false;
-    });
+    QObject::connect(page, &QWebEnginePage::windowCloseRequested, &m_close,
+                     &CloseRequest::pageClosed);
+    QObject::connect(page, &WebPage::leavePageAsked, &m_close, &CloseRequest::questionAsked);
+    QObject::connect(page, &WebPage::leavePageAnswered, &m_close,
+                     &CloseRequest::questionAnswered);
 }
 
 void EngineBrowser::requestClose()
@@ -103,19 +83,14 @@ void EngineBrowser::requestClose()
     // While the leave-page question is up the player has not answered yet: a close only
     // points them to it, and asks the page nothing more (asked again, the page would count
     // as hung once the bound passed, and the question would go unanswered).
-    if (auto *page = qobject_cast<WebPage *>(m_view->page()); page && page->bringQuestionForward())
+    if (m_view->webPage()->bringQuestionForward())
         return;
-    m_closing = true;
-    m_closeBound.start();
+    m_close.start();
     m_view->triggerPageAction(QWebEnginePage::RequestClose);
 }
 
 void EngineBrowser::allowClose()
 {
-    if (!m_closing)
-        return;
-    m_closing = false;
-    m_closeBound.stop();
     if (m_client)
         m_client->onClose(*this);
 }
@@ -130,7 +105,7 @@ void EngineBrowser::discard(Browser *loading)
     // Whichever comes first: the other page has loaded, or the bound has passed.
     QObject::connect(other->m_view->page(), &QWebEnginePage::loadFinished, m_view,
                      [this] { discardNow(); }, Qt::QueuedConnection);
-    QTimer::singleShot(kDiscardWaitMs, m_view, [this] { discardNow(); });
+    QTimer::singleShot(kDiscardWait, m_view, [this] { discardNow(); });
 }
 
 void EngineBrowser::discardNow()

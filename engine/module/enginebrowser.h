@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/api/engineapi.h"
+#include "engine/module/closerequest.h"
 
 #include <QPointer>
-#include <QTimer>
 
 namespace parvex::engine {
 
@@ -32,10 +32,7 @@ private:
 
     QPointer<WebView> m_view;
     BrowserClient *m_client;
-    // A close was asked for and the page has not let it happen yet.
-    bool m_closing = false;
-    // How long a page may take to answer a close before it counts as hung.
-    QTimer m_closeBound;
+    CloseRequest m_close;
     bool m_discarded = false;
 };
 

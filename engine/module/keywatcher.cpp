@@ -10,17 +10,6 @@ KeyWatcher::KeyWatcher(QWidget *view, Browser *browser, BrowserClient *client)
 {
 }
 
-bool KeyWatcher::repeats(const QKeyEvent &press) const
-{
-    // X repeats a held key as a release and a press with one and the same time. Qt tells them
-    // apart only when both are already read from the server when it sees the release; when the
-    // press comes later, as it does while a reload keeps the thread busy, both look real.
-    if (press.isAutoRepeat())
-        return true;
-    const auto released = m_releasedAt.constFind(press.nativeScanCode());
-    return released != m_releasedAt.constEnd() && *released == press.timestamp();
-}
-
 bool KeyWatcher::eventFilter(QObject *watched, QEvent *event)
 {
     // The view itself is watched only for new children: a key it sees has already been
@@ -30,7 +19,9 @@ bool KeyWatcher::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
-        const KeyEvent pressed{key->key(), static_cast<int>(key->modifiers()), repeats(*key)};
+        const bool repeat = isKeyRepeat(key->isAutoRepeat(), key->nativeScanCode(),
+                                        key->timestamp(), m_releasedAt);
+        const KeyEvent pressed{key->key(), static_cast<int>(key->modifiers()), repeat};
         return m_client->onPreKeyEvent(*m_browser, pressed);
     }
     case QEvent::KeyRelease: {

@@ -1,10 +1,8 @@
 #pragma once
 #include "engine/api/engineapi.h"
+#include "engine/module/keyrepeat.h"
 #include "engine/module/viewinputfilter.h"
 
-#include <QHash>
-
-class QKeyEvent;
 class QWidget;
 
 namespace parvex::engine {
@@ -22,12 +20,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool repeats(const QKeyEvent &press) const;
-
     Browser *m_browser;
     BrowserClient *m_client;
-    // When each key (by its scan code) was last released, in the server's time.
-    QHash<quint32, ulong> m_releasedAt;
+    KeyReleases m_releasedAt;
 };
 
 }  // namespace parvex::engine

@@ -1,7 +1,10 @@
 #pragma once
 #include "engine/module/viewinputfilter.h"
 
-#include <QElapsedTimer>
+#include <QtGlobal>
+
+#include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -14,8 +17,12 @@ class UserActivation : public ViewInputFilter {
     Q_OBJECT
 
 public:
+    // Milliseconds on a clock that never goes back.
+    using Clock = std::function<qint64()>;
+    static qint64 steadyMilliseconds();
+
     // Watches view and its children, as the view's child.
-    explicit UserActivation(QWidget *view);
+    explicit UserActivation(QWidget *view, Clock now = steadyMilliseconds);
 
     bool isActive() const;
 
@@ -23,7 +30,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QElapsedTimer m_since;
+    Clock m_now;
+    // When the last gesture was, while it counts.
+    std::optional<qint64> m_since;
 };
 
 }  // namespace parvex::engine

@@ -8,7 +8,7 @@
 #include "engine/module/pagerequests.h"
 #include "engine/module/popupplacement.h"
 #include "engine/module/urlpolicy.h"
-#include "engine/module/useractivation.h"
+#include "engine/module/webview.h"
 
 #include <QTimer>
 #include <QWebEngineView>
@@ -39,14 +39,9 @@ bool isLeavePageQuestion(const QString &msg)
 }  // namespace
 
 WebPage::WebPage(QWebEngineProfile *profile, Browser *browser, BrowserClient *client,
-                 QObject *parent)
-    : QWebEnginePage(profile, parent), m_browser(browser), m_client(client)
+                 QWidget *view, const UserActivation *activation, DialogGuard *dialogs)
+    : QWebEnginePage(profile, view), m_browser(browser), m_client(client), m_dialogs(dialogs)
 {
-    UserActivation *activation = nullptr;
-    if (auto *view = qobject_cast<QWidget *>(parent)) {
-        activation = new UserActivation(view);
-        m_dialogs = new DialogGuard(view, browser, client);
-    }
     new PageRequests(this, browser, client, activation);
     // A new document is a new page to the player: its dialogs count afresh.
     connect(this, &QWebEnginePage::loadStarted, this, [this] { m_dialogRun.navigated(); });
@@ -181,10 +176,8 @@ QWebEnginePage *WebPage::openPopup()
 {
     // The engine's own way: a real window with a browser of its own in the same profile, whose
     // page has the same rules for popups of its own.
-    auto *popup = new QWebEngineView();
-    new FramePacing(popup);
-    auto *page = new WebPage(profile(), nullptr, nullptr, popup);
-    popup->setPage(page);
+    auto *popup = new WebView(profile(), nullptr, nullptr, nullptr);
+    WebPage *page = popup->webPage();
     connect(page, &QWebEnginePage::windowCloseRequested, popup, &QWidget::close);
     // Its origin first, which the page cannot change: a popup could pass for any site by its
     // title alone.

@@ -11,14 +11,17 @@
 namespace parvex::engine {
 
 class DialogGuard;
+class UserActivation;
 
 // A page that asks its browser's client about dialogs and new windows.
 class WebPage : public QWebEnginePage {
     Q_OBJECT
 
 public:
-    WebPage(QWebEngineProfile *profile, Browser *browser, BrowserClient *client,
-            QObject *parent);
+    // The page of view, which watches the player's gestures (activation) and the engine's own
+    // windows (dialogs) in it.
+    WebPage(QWebEngineProfile *profile, Browser *browser, BrowserClient *client, QWidget *view,
+            const UserActivation *activation, DialogGuard *dialogs);
 
     // Raises the leave-page question and makes it the active window, when it is up; whether
     // it was.
@@ -75,7 +78,7 @@ private:
 
     Browser *m_browser;
     BrowserClient *m_client;
-    DialogGuard *m_dialogs = nullptr;
+    DialogGuard *m_dialogs;
     DialogRun m_dialogRun;
     // The leave-page question, while it is up.
     QPointer<QDialog> m_question;

@@ -1,6 +1,11 @@
 #include "engine/module/webview.h"
 
+#include "engine/module/dialogguard.h"
 #include "engine/module/framepacing.h"
+#include "engine/module/keywatcher.h"
+#include "engine/module/stoppedpage.h"
+#include "engine/module/useractivation.h"
+#include "engine/module/webpage.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -33,9 +38,21 @@ int dragMask(Qt::DropActions actions)
 
 }  // namespace
 
-WebView::WebView(Browser *browser, BrowserClient *client, QWidget *parent)
+WebView::WebView(QWebEngineProfile *profile, Browser *browser, BrowserClient *client,
+                 QWidget *parent)
     : QWebEngineView(parent), m_browser(browser), m_client(client)
 {
+    const auto *activation = new UserActivation(this);
+    auto *dialogs = new DialogGuard(this, browser, client);
+    // The page is set before anything asks the view for one: asking first would make the
+    // persistent default profile.
+    m_page = new WebPage(profile, browser, client, this, activation, dialogs);
+    setPage(m_page);
+    if (client)
+        new KeyWatcher(this, browser, client);
+    // A browser's own view, not a window its page opened, says so when its page has crashed.
+    if (browser)
+        new StoppedPage(this);
     new FramePacing(this);
 }
 

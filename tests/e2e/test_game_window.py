@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The page command: a dialog of the portal's own page opens the game window on the game page
 and puts the home window away; closing the game window ends the program. The game page's sound
-starts without a click."""
+starts without a click, and its top eight rows, last row and last column lie outside the window."""
 
 import io
 import os
@@ -90,6 +90,34 @@ class GameWindowTest(ClientTestCase):
         self.assertRegex(wait_until(lambda: re.search(r'drop action: \d+', source.log()), 10,
                                     'the drag to end').group(0), r'[1-9]')
         source.stop()
+
+    def test_game_page_s_top_eight_rows_last_row_and_last_column_lie_outside_the_window(self):
+        edges = {'top': (255, 0, 0), 'bottom': (0, 0, 255), 'right': (255, 0, 255)}
+        page_colour = (0, 128, 0)
+        bands = ''.join(f'<div style="position:fixed; background:rgb{colour}; {place}"></div>'
+                        for colour, place in (
+                            (edges['top'], 'left:0; right:0; top:0; height:8px'),
+                            (edges['bottom'], 'left:0; right:0; bottom:0; height:1px'),
+                            (edges['right'], 'top:0; bottom:0; right:0; width:1px')))
+        self.serve({LOGIN_PATH: commanding_page('alert', f'go|42|{GAME_TITLE}'),
+                    GAME_PATH: page(title='Game 42', body=bands,
+                                    background=f'rgb{page_colour}')})
+        client = self.start_client()
+        game = client.wait_window(GAME_TITLE)
+        self.assertEventually(lambda: self.display.pixel(*self.client_centre(game)), page_colour,
+                              timeout=30)
+        shot = os.path.join(self.world.run_dir, 'game-window.ppm')
+        colours = self.display.window_colours(game.id, shot)
+        for edge, colour in edges.items():
+            self.assertEqual(colours.get(colour, [])[:4], [],
+                             f"the page's {edge} edge is on screen ({shot})")
+        width, height = GAME_CLIENT_SIZE
+        corners = [(0, 0), (width - 1, 0), (0, height - 1), (width - 1, height - 1)]
+        page_points = set(colours.get(page_colour, []))
+        self.assertEqual([corner for corner in corners if corner not in page_points], [],
+                         f'the page does not reach these corners of the window ({shot})')
+        client.close(game)
+        self.assertEqual(client.exit_code(), 0)
 
     def test_command_without_caption_ends_the_program_without_a_window(self):
         self.serve({LOGIN_PATH: commanding_page('alert', 'go|42')})

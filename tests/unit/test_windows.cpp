@@ -4,13 +4,14 @@
 #include "game/tplaygameveltrion.h"
 #include "home/tmain.h"
 #include "offscreenapplication.h"
-#include "pages/pagecommand.h"
+#include "pages/portal.h"
 #include "platform/application.h"
 #include "settings.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <QUrl>
 
 #include <functional>
@@ -43,6 +44,19 @@ protected:
     static FakeBrowser *browserOf(TChromium *control)
     {
         return static_cast<FakeBrowser *>(control->Browser());
+    }
+
+    // Whether the program was asked to end: the message loop then does not even start.
+    static bool ended()
+    {
+        QObject context;
+        bool looped = false;
+        QTimer::singleShot(0, &context, [&looped] {
+            looped = true;
+            QCoreApplication::quit();
+        });
+        Application->Run();
+        return !looped;
     }
 
     static inline std::unique_ptr<TApplication> application;
@@ -137,6 +151,49 @@ TEST_F(GameWindowTest, ReloadKeysReloadOnceAndAreKeptFromThePage)
     EXPECT_FALSE(fullScreen());
 }
 
+// The game window's close, on an application of each test's own, since the program's end is for
+// good. The engine lets a close go on when the page lets go ("leave", or no guard) and when the
+// page gives no answer within its bound; after "stay" it never does.
+class GameWindowCloseTest : public GameWindowTest {
+protected:
+    static void SetUpTestSuite() {}
+    static void TearDownTestSuite() {}
+
+    void SetUp() override
+    {
+        WindowsTest::SetUpTestSuite();
+        GameWindowTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        GameWindowTest::TearDown();
+        WindowsTest::TearDownTestSuite();
+    }
+};
+
+TEST_F(GameWindowCloseTest, AClosedWindowAsksThePageAndEndsTheProgramOnceTheEngineLetsItGo)
+{
+    window->close();
+    EXPECT_EQ(browser->closeRequests, 1);
+    EXPECT_TRUE(window->isVisible());
+    browser->letClose();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(ended());
+}
+
+TEST_F(GameWindowCloseTest, AfterStayTheGameRunsOnAndTheNextCloseAsksAgain)
+{
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(ended());
+    window->close();
+    EXPECT_EQ(browser->closeRequests, 2);
+    browser->letClose();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(ended());
+}
+
 TEST_F(GameWindowTest, ThePageKeepsTheEnginesOwnWindowsAndPlaysItsSoundAtOnce)
 {
     EXPECT_TRUE(browser->autoplay);
@@ -144,24 +201,13 @@ TEST_F(GameWindowTest, ThePageKeepsTheEnginesOwnWindowsAndPlaysItsSoundAtOnce)
     EXPECT_FALSE(browser->openNativeDialog(engine::NativeDialog::Window));
 }
 
-TEST_F(GameWindowTest, CallWebLoadsTheLinkAndCaptionsTheWindow)
-{
-    window->Link = QStringLiteral("https://portal.example/Parv/Play/7");
-    window->Title = QStringLiteral("Seven");
-    window->CallWeb();
-    EXPECT_EQ(browser->loads,
-              QStringList({"about:blank", "https://portal.example/Parv/Play/7"}));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Seven"));
-}
-
-
-// The home window, its clock and zone steps replaced by ones that only count.
+// The home window, its clock and zone steps replaced by ones that only note when they ran.
 class HomeWindowTest : public WindowsTest {
 protected:
     void SetUp() override
     {
-        realClockStep = std::exchange(TMain::ClockStep, [this] { ++steps; });
-        realTimeZoneStep = std::exchange(TMain::TimeZoneStep, [this] { ++steps; });
+        realClockStep = std::exchange(TMain::ClockStep, [this] { note("clock step"); });
+        realTimeZoneStep = std::exchange(TMain::TimeZoneStep, [this] { note("zone step"); });
         Application->CreateForm(Main);
         Main->Show();
         browser = browserOf(Main->Chrome_Home);
@@ -182,7 +228,19 @@ protected:
             .toString();
     }
 
-    int steps = 0;
+    // Notes what happened, in order: the loads the home browser was asked for since the last
+    // note, then what.
+    void note(const QString &what = QString())
+    {
+        const QStringList loads = browserOf(Main->Chrome_Home)->loads;
+        for (; loadsNoted < loads.size(); ++loadsNoted)
+            happened << QStringLiteral("load ") + loads[loadsNoted];
+        if (!what.isEmpty())
+            happened << what;
+    }
+
+    QStringList happened;
+    int loadsNoted = 0;
     FakeBrowser *browser = nullptr;
     std::function<void()> realClockStep;
     std::function<void()> realTimeZoneStep;
@@ -190,8 +248,9 @@ protected:
 
 TEST_F(HomeWindowTest, OpensTheLoginPageAfterTheClockAndZoneSteps)
 {
-    EXPECT_EQ(steps, 2);
-    EXPECT_EQ(browser->loads, QStringList({"about:blank", loginPageUrl()}));
+    note();
+    EXPECT_EQ(happened, QStringList({"load about:blank", "clock step", "zone step",
+                                     "load " + loginPageUrl()}));
     EXPECT_FALSE(browser->fullscreenSupported);
     EXPECT_FALSE(browser->press(Qt::Key_F11));
     EXPECT_FALSE(browser->press(Qt::Key_Escape));
@@ -217,7 +276,9 @@ TEST_F(HomeWindowTest, APageCommandOfThePortalHandsOverToOneGameWindow)
     TPlayGameVeltrion *game = PlayGameVeltrion;
     EXPECT_TRUE(game->isVisible());
     EXPECT_EQ(game->windowTitle(), QStringLiteral("Forty-two"));
-    EXPECT_EQ(browserOf(game->Chrome_Game)->loads.last(), gamePageUrl("42"));
+    // The game page is loaded once, over the browser's first page.
+    EXPECT_EQ(browserOf(game->Chrome_Game)->loads,
+              QStringList({"about:blank", gamePageUrl("42")}));
     EXPECT_FALSE(Main->isVisible());
     EXPECT_EQ(browser->stops, 1);
     EXPECT_TRUE(browser->discarded);

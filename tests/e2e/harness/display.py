@@ -182,6 +182,20 @@ class Display:
         match = re.search(r'\((\d+),(\d+),(\d+)', out.splitlines()[-1])
         return tuple(int(match.group(i)) for i in (1, 2, 3))
 
+    def window_colours(self, window_id, path):
+        """{(r, g, b): [(x, y), ...]} of a window's client area as `import -window` captures
+        it (kept at path), each colour with the points where it is."""
+        self.run('import', '-window', window_id, '-depth', '8', f'ppm:{path}')
+        with open(path, 'rb') as image:
+            data = image.read()
+        fields = data.split(maxsplit=4)    # P6, width, height, maximum, pixels
+        width, height, pixels = int(fields[1]), int(fields[2]), fields[4]
+        colours = {}
+        for index in range(width * height):
+            colour = tuple(pixels[3 * index:3 * index + 3])
+            colours.setdefault(colour, []).append((index % width, index // width))
+        return colours
+
     def screenshot(self, path):
         self.run('import', '-window', 'root', str(path))
         return path

@@ -1,0 +1,50 @@
+#include "engine/module/closerequest.h"
+
+#include <utility>
+
+namespace parvex::engine {
+
+CloseRequest::CloseRequest(std::chrono::milliseconds bound, std::function<void()> allowed)
+    : m_allowed(std::move(allowed))
+{
+    m_bound.setSingleShot(true);
+    m_bound.setInterval(bound);
+    connect(&m_bound, &QTimer::timeout, this, &CloseRequest::allow);
+}
+
+void CloseRequest::start()
+{
+    m_closing = true;
+    m_bound.start();
+}
+
+void CloseRequest::pageClosed()
+{
+    allow();
+}
+
+void CloseRequest::questionAsked()
+{
+    m_bound.stop();
+}
+
+void CloseRequest::questionAnswered(bool leave)
+{
+    if (!m_closing)
+        return;
+    if (leave)
+        m_bound.start();
+    else
+        m_closing = false;
+}
+
+void CloseRequest::allow()
+{
+    if (!m_closing)
+        return;
+    m_closing = false;
+    m_bound.stop();
+    m_allowed();
+}
+
+}  // namespace parvex::engine
