@@ -53,6 +53,7 @@ class Display:
         self.xauthority = xauthority
         self.screen = screen    # (width, height) of the virtual screen, in device pixels
         self._processes = []
+        self.xvfb_options = []  # further options of the X server
 
     # set-up
 
@@ -60,7 +61,8 @@ class Display:
         """A fresh Xvfb with openbox on it."""
         read_end, write_end = os.pipe()
         xvfb = Process(['Xvfb', '-displayfd', str(write_end), '-screen', '0',
-                        f'{self.screen[0]}x{self.screen[1]}x24', '-nolisten', 'tcp', '-noreset'],
+                        f'{self.screen[0]}x{self.screen[1]}x24', '-nolisten', 'tcp', '-noreset',
+                        *self.xvfb_options],
                        'xvfb', self.run_dir, pass_fds=(write_end,))
         self._processes.append(xvfb)
         os.close(write_end)

@@ -7,7 +7,8 @@ import subprocess
 import time
 
 
-def _group_members(pgid):
+def _processes_where(field, value, zombies):
+    """Pids of the processes whose /proc/PID/stat field `field` (after the name) is `value`."""
     members = []
     for entry in os.listdir('/proc'):
         if not entry.isdigit():
@@ -17,26 +18,19 @@ def _group_members(pgid):
                 fields = stat.read().rsplit(')', 1)[1].split()
         except OSError:
             continue
-        if int(fields[2]) == pgid:
+        if int(fields[field]) == value and (zombies or fields[0] != 'Z'):
             members.append(int(entry))
     return members
+
+
+def _group_members(pgid):
+    return _processes_where(2, pgid, zombies=True)
 
 
 def session_members(sid):
     """Pids of every process of session `sid`: what a client started (its engine's helper
     processes among them) stays in the session the harness made for it, even once orphaned."""
-    members = []
-    for entry in os.listdir('/proc'):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f'/proc/{entry}/stat') as stat:
-                fields = stat.read().rsplit(')', 1)[1].split()
-        except OSError:
-            continue
-        if int(fields[3]) == sid and fields[0] != 'Z':
-            members.append(int(entry))
-    return members
+    return _processes_where(3, sid, zombies=False)
 
 
 def command_line(pid):
