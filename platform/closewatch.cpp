@@ -2,7 +2,11 @@
 
 #include "platform/xcbatom.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 #include <QX11Info>
 
 #include <atomic>
@@ -71,6 +75,7 @@ CloseWatch::CloseWatch(std::chrono::milliseconds bound, int exitCode,
     }
     connect(m_heartbeat, &QTimer::timeout, this, [this] { beat(); });
     m_heartbeat->start(kBeat);
+    QCoreApplication::instance()->installEventFilter(this);
     const std::lock_guard<std::mutex> lock(armedMutex);
     armed = this;
 }
@@ -111,6 +116,26 @@ void CloseWatch::beat()
     ++m_beats;
 }
 
+void CloseWatch::closeHandled()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_closeRequested = false;
+}
+
+bool CloseWatch::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Close) {
+        const auto *window = qobject_cast<QWindow *>(watched);
+        const auto *widget = qobject_cast<QWidget *>(watched);
+        const std::uintptr_t id = window ? window->winId()
+                                  : widget && widget->isWindow() ? widget->internalWinId()
+                                                                 : 0;
+        if (id != 0 && id == m_window)
+            closeHandled();
+    }
+    return false;
+}
+
 void CloseWatch::watch()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -118,9 +143,13 @@ void CloseWatch::watch()
         m_changed.wait(lock, [this] { return m_over || m_closeRequested; });
         if (m_over)
             return;
-        m_closeRequested = false;
+        // Until the UI thread has handled the close, every stretch of `bound` without a beat
+        // ends the process: a beat alone does not mean that the close was read.
         const unsigned long beats = m_beats;
-        if (m_changed.wait_for(lock, m_bound, [this, beats] { return m_over || m_beats != beats; }))
+        const auto cameBack = [this, beats] {
+            return m_over || m_beats != beats || !m_closeRequested;
+        };
+        if (m_changed.wait_for(lock, m_bound, cameBack))
             continue;
         // The UI thread is inside something it does not return from, holding whatever it holds:
         // nothing may run any more but the process's end (see ShutdownBound).

@@ -19,7 +19,9 @@ namespace parvex::platform {
 // that loops for seconds, on a software rasteriser) keeps the UI thread inside the driver, and
 // the close then waits unread in the toolkit's queue. The close is seen on the toolkit's own
 // reader of the X connection, which goes on reading while the UI thread is stuck. A UI thread
-// that comes back handles the close itself, the orderly way: a question a page asks keeps its
+// that comes back handles the close itself, the orderly way (until it has, a close stays
+// pending: a UI thread that beats once and is held again before it reaches the close is still
+// stuck): a question a page asks keeps its
 // answer, and the shut-down's own bound follows the last window. Lives on the UI thread, for
 // the message loop's run.
 class CloseWatch : public QObject {
@@ -32,6 +34,11 @@ public:
 
     // Called on the X reader thread for each close the window manager sends, with its window.
     void closeRequested(std::uintptr_t window);
+    // Called on the UI thread once it has handled the close: the window's close event.
+    void closeHandled();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void watch();

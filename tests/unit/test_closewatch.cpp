@@ -55,11 +55,25 @@ TEST(CloseWatch, LeavesTheCloseToAUiThreadThatComesBack)
                 CloseWatch watch(500ms, 7, gameWindow);
                 watch.closeRequested(kGameWindow);
                 std::this_thread::sleep_for(stall);
+                QTimer::singleShot(0, &watch, [&watch] { watch.closeHandled(); });
                 runEventLoopFor(1500ms);
                 std::exit(0);
             },
             testing::ExitedWithCode(0), "");
     }
+}
+
+TEST(CloseWatch, AUiThreadThatBeatsAndIsHeldAgainBeforeTheCloseIsStillStuck)
+{
+    EXPECT_EXIT(
+        {
+            QCoreApplication application(argc, argv);
+            CloseWatch watch(500ms, 7, gameWindow);
+            watch.closeRequested(kGameWindow);
+            runEventLoopFor(700ms);               // beats between two heavy frames
+            std::this_thread::sleep_for(30s);     // and is held again, the close unread
+        },
+        testing::ExitedWithCode(7), "");
 }
 
 TEST(CloseWatch, APopupsCloseEndsNothingWhileTheUiThreadIsStuck)
