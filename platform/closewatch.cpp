@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <QX11Info>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -104,6 +105,7 @@ void CloseWatch::closeRequested(std::uintptr_t window)
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_closeRequested = true;
+        m_closeAt = Clock::now();
     }
     m_changed.notify_all();
 }
@@ -113,7 +115,7 @@ void CloseWatch::beat()
     // Kept current for the moment the UI thread stops beating: the home window, then the game's.
     m_window = m_endingWindow();
     const std::lock_guard<std::mutex> lock(m_mutex);
-    ++m_beats;
+    m_lastBeat = Clock::now();
 }
 
 void CloseWatch::closeHandled()
@@ -143,13 +145,13 @@ void CloseWatch::watch()
         m_changed.wait(lock, [this] { return m_over || m_closeRequested; });
         if (m_over)
             return;
-        // Until the UI thread has handled the close, every stretch of `bound` without a beat
-        // ends the process: a beat alone does not mean that the close was read.
-        const unsigned long beats = m_beats;
-        const auto cameBack = [this, beats] {
-            return m_over || m_beats != beats || !m_closeRequested;
-        };
-        if (m_changed.wait_for(lock, m_bound, cameBack))
+        // Until the UI thread has handled the close, `bound` without a beat since the close or
+        // the last beat, whichever came later, ends the process: a beat alone does not mean
+        // that the close was read.
+        const auto stuckAt = [this] { return std::max(m_lastBeat, m_closeAt) + m_bound; };
+        while (!m_over && m_closeRequested && Clock::now() < stuckAt())
+            m_changed.wait_until(lock, stuckAt());
+        if (m_over || !m_closeRequested)
             continue;
         // The UI thread is inside something it does not return from, holding whatever it holds:
         // nothing may run any more but the process's end (see ShutdownBound).

@@ -51,7 +51,9 @@ private:
     QTimer *m_heartbeat;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    unsigned long m_beats = 0;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point m_lastBeat = Clock::now();
+    Clock::time_point m_closeAt;
     bool m_closeRequested = false;
     bool m_over = false;
     std::thread m_watcher;
