@@ -168,7 +168,9 @@ def main(private_tmp=False):
         options.build_dir, 'tests', 'e2e'))
     if not os.path.exists(os.path.join(ClientTestCase.build_dir, 'parvex')):
         sys.exit(f'FAIL: no client at {ClientTestCase.build_dir}/parvex')
-    isolation.enter(private_tmp=private_tmp)
+    source = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    isolation.enter(private_tmp=private_tmp,
+                    keep=(source, ClientTestCase.build_dir, ClientTestCase.helpers_dir))
     try:
         program = unittest.main(module='__main__', argv=[sys.argv[0], *rest], verbosity=2,
                                 exit=False)

@@ -50,11 +50,13 @@ def _interfaces():
     return {line.split(':')[1].strip().split('@')[0] for line in out.splitlines() if line.strip()}
 
 
-def enter(private_x11=True, private_tmp=False):
+def enter(private_x11=True, private_tmp=False, keep=()):
     """Re-executes the running script under `unshare -mn` unless it already runs in such a
     namespace, then sets the namespace up. Exits with a message when that is impossible.
     `private_tmp` puts an empty /tmp in place of the machine's in here, for tests that make
-    what users share there (with PARVEX_E2E_KEEP, a directory of the machine's /tmp)."""
+    what users share there (with PARVEX_E2E_KEEP, a directory of the machine's /tmp); the
+    directories in `keep` that lie in the machine's /tmp (a clone and its build tree there) stay
+    where they are."""
     if os.environ.get(_MARK) != str(os.getpid()):
         if os.geteuid() != 0:
             sys.exit('FAIL: the end-to-end tests need root: they run the client in a mount and '
@@ -81,7 +83,7 @@ def enter(private_x11=True, private_tmp=False):
     os.unlink(hosts.name)  # the mount keeps it alive for as long as this namespace lives
 
     if private_tmp:
-        _private_tmp()
+        _private_tmp(keep)
     if private_x11:
         # X servers started in here put their path sockets into a directory nobody else sees.
         os.makedirs('/tmp/.X11-unix', mode=0o1777, exist_ok=True)
@@ -89,13 +91,24 @@ def enter(private_x11=True, private_tmp=False):
                        check=True)
 
 
-def _private_tmp():
+def _private_tmp(keep):
+    # What the run needs from the machine's /tmp, reached again through a mount of it made first.
+    kept = sorted({os.path.realpath(path) for path in keep
+                   if os.path.realpath(path).startswith('/tmp/')})
+    machines = None
+    if kept:
+        machines = '/run/parvex-e2e-machine-tmp'    # a mount point in here, empty outside
+        os.makedirs(machines, exist_ok=True)
+        subprocess.run(['mount', '--bind', '/tmp', machines], check=True)
     if not os.environ.get('PARVEX_E2E_KEEP'):
         subprocess.run(['mount', '-t', 'tmpfs', '-o', 'mode=1777', 'parvex-tmp', '/tmp'],
                        check=True)
-        return
-    # Kept for a look afterwards: a directory of the machine's /tmp stands in for it.
-    outside = tempfile.mkdtemp(prefix='parvex-e2e-tmp-')
-    os.chmod(outside, 0o1777)
-    subprocess.run(['mount', '--bind', outside, '/tmp'], check=True)
-    sys.stderr.write(f'/tmp in here is {outside} outside\n')
+    else:
+        # Kept for a look afterwards: a directory of the machine's /tmp stands in for it.
+        outside = tempfile.mkdtemp(prefix='parvex-e2e-tmp-')
+        os.chmod(outside, 0o1777)
+        subprocess.run(['mount', '--bind', outside, '/tmp'], check=True)
+        sys.stderr.write(f'/tmp in here is {outside} outside\n')
+    for path in kept:
+        os.makedirs(path, exist_ok=True)
+        subprocess.run(['mount', '--bind', machines + path[len('/tmp'):], path], check=True)
