@@ -125,7 +125,8 @@ class ClosingTest(ClientTestCase):
                 self.assertLess(time.monotonic() - closed, CLOSE_BOUND,
                                 'the process outlived its windows')
 
-    def test_closing_a_guarded_game_asks_first_and_stay_keeps_it(self):
+    def start_guarded_game_with_unsaved_input(self):
+        """The client on a guarded game page whose field the player has typed into."""
         self.serve({LOGIN_PATH: starts_the_game(GAME_TITLE), GAME_PATH: guarded_game()})
         client = self.start_client()
         game = client.wait_window(GAME_TITLE, timeout=60)
@@ -133,6 +134,10 @@ class ClosingTest(ClientTestCase):
                                 GAME_BROWSER_OFFSET)
         self.display.click(*field)
         self.display.run('xdotool', 'type', '--delay', '20', 'unsaved')
+        return client, game
+
+    def test_closing_a_guarded_game_asks_first_and_stay_keeps_it(self):
+        client, game = self.start_guarded_game_with_unsaved_input()
 
         for answer, leaves in (('Escape', False), ('Return', True)):
             known = {w.id for w in self.display.windows()}
@@ -176,13 +181,7 @@ class ClosingTest(ClientTestCase):
         for case, (asker, answer, leaves) in cases.items():
             with self.subTest(case):
                 self.fresh_world()
-                self.serve({LOGIN_PATH: starts_the_game(GAME_TITLE), GAME_PATH: guarded_game()})
-                client = self.start_client()
-                game = client.wait_window(GAME_TITLE, timeout=60)
-                field = self.page_point(game, self.log.beacon('layout', timeout=60).data['field'],
-                                        GAME_BROWSER_OFFSET)
-                self.display.click(*field)
-                self.display.run('xdotool', 'type', '--delay', '20', 'unsaved')
+                client, game = self.start_guarded_game_with_unsaved_input()
 
                 known = {w.id for w in self.display.windows()}
                 if asker == 'close':

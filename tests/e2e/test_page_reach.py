@@ -91,6 +91,15 @@ class PageReachTest(ClientTestCase):
         client = self.start_client()
         return client, client.wait_window(GAME_TITLE), GAME_BROWSER_OFFSET
 
+    def leave_by_script_and_by_link(self, client, window, offset, layout, title):
+        """The page tries to leave on a key ('n'), then the player clicks its link: it stays."""
+        load = layout.query['load']
+        self.display.key(window.id, 'n')
+        self.log.beacon('key', where=lambda r: r.data['key'] == 'n')
+        self.assert_page_stays(client, window, offset, load, title)
+        self.display.click(*self.page_point(window, layout.data['link'], offset))
+        self.assert_page_stays(client, window, offset, load, title)
+
     def assert_page_stays(self, client, window, offset, load, title):
         """The page that loaded first is still the one shown, a second and a half on."""
         since = time.time()
@@ -113,14 +122,7 @@ class PageReachTest(ClientTestCase):
                     where, lambda path: {path: leaving_page(ICON)})
                 title = HOME_TITLE if where == 'home window' else GAME_TITLE
                 layout = self.log.beacon('layout', timeout=60)
-                load = layout.query['load']
-
-                self.display.key(window.id, 'n')
-                self.log.beacon('key', where=lambda r: r.data['key'] == 'n')
-                self.assert_page_stays(client, window, offset, load, title)
-
-                self.display.click(*self.page_point(window, layout.data['link'], offset))
-                self.assert_page_stays(client, window, offset, load, title)
+                self.leave_by_script_and_by_link(client, window, offset, layout, title)
                 got = self.log.beacon('subresources').data
                 self.assertEqual(got, {'image': {'loaded': False}, 'fetch': {'loaded': False}})
                 if where == 'game window':
@@ -162,12 +164,7 @@ class PageReachTest(ClientTestCase):
         layout = self.log.beacon('layout', timeout=60)
         load = layout.query['load']
 
-        self.display.key(window.id, 'n')
-        self.log.beacon('key', where=lambda r: r.data['key'] == 'n')
-        self.assert_page_stays(client, window, offset, load, title)
-
-        self.display.click(*self.page_point(window, layout.data['link'], offset))
-        self.assert_page_stays(client, window, offset, load, title)
+        self.leave_by_script_and_by_link(client, window, offset, layout, title)
 
         self.display.key(window.id, 'r')
         self.log.wait(REDIRECT_PATH)
