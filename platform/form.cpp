@@ -3,9 +3,10 @@
 #include "base/failure.h"
 #include "platform/frameextents.h"
 #include "platform/guard.h"
-#include "platform/screen.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 
 namespace parvex {
@@ -170,9 +171,8 @@ void TForm::followFrame()
 void TForm::centreOnScreen()
 {
     // The primary screen need not start at the desktop's origin when there are several.
-    const QPoint origin = centredOrigin(
-        QRect(Screen->Left(), Screen->Top(), Screen->Width(), Screen->Height()),
-        QSize(Width(), Height()));
+    const QPoint origin =
+        centredOrigin(QGuiApplication::primaryScreen()->geometry(), QSize(Width(), Height()));
     setLeft(origin.x());
     setTop(origin.y());
 }

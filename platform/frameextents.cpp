@@ -6,11 +6,11 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <poll.h>
 #include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
 
 // Last: its macros would clash with Qt's names.
 #include <X11/Xlib.h>
@@ -23,43 +23,68 @@ namespace {
 // not never will, so the wait is short.
 constexpr int kAnswerWaitMs = 250;
 
-template <class T>
-std::unique_ptr<T, decltype(&std::free)> owned(T *reply)
-{
-    return {reply, &std::free};
-}
-
 struct ConnectionDeleter {
     void operator()(xcb_connection_t *connection) const { xcb_disconnect(connection); }
 };
 using Connection = std::unique_ptr<xcb_connection_t, ConnectionDeleter>;
 
-// A connection of its own to the toolkit's display: the events the request waits for are its
-// own, and none is taken from the toolkit.
-Connection connectToDisplay()
+struct EventDeleter {
+    void operator()(xcb_generic_event_t *event) const { std::free(event); }
+};
+using Event = std::unique_ptr<xcb_generic_event_t, EventDeleter>;
+
+// A connection of its own to the toolkit's display, and its default screen: the events the
+// request waits for are its own, and none is taken from the toolkit.
+struct OwnDisplay {
+    Connection connection;
+    int screen = 0;
+};
+
+std::optional<OwnDisplay> connectToDisplay()
 {
     Display *display = QX11Info::display();
-    Connection c(xcb_connect(display ? DisplayString(display) : nullptr, nullptr));
-    if (xcb_connection_has_error(c.get()))
-        return nullptr;
-    return c;
-}
-
-std::optional<xcb_atom_t> atom(xcb_connection_t *c, const char *name)
-{
-    auto reply = owned(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr));
-    return reply ? std::optional(reply->atom) : std::nullopt;
-}
-
-std::optional<QMargins> readExtents(xcb_connection_t *c, xcb_window_t window, xcb_atom_t extents)
-{
-    auto reply = owned(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+    OwnDisplay own;
+    own.connection.reset(xcb_connect(display ? DisplayString(display) : nullptr, &own.screen));
+    if (xcb_connection_has_error(own.connection.get()))
         return std::nullopt;
-    const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
-    return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));  // left, right, top, bottom
+    return own;
+}
+
+// The window manager's atoms on one connection, interned in one round trip.
+class Ewmh {
+public:
+    explicit Ewmh(xcb_connection_t *c)
+    {
+        if (xcb_intern_atom_cookie_t *cookies = xcb_ewmh_init_atoms(c, &m_ewmh))
+            m_interned = xcb_ewmh_init_atoms_replies(&m_ewmh, cookies, nullptr);
+    }
+    ~Ewmh()
+    {
+        // A failed interning has already let go of what it held.
+        if (m_interned)
+            xcb_ewmh_connection_wipe(&m_ewmh);
+    }
+    Ewmh(const Ewmh &) = delete;
+    Ewmh &operator=(const Ewmh &) = delete;
+
+    bool hasScreen(int screen) const
+    {
+        return m_interned && screen >= 0 && screen < m_ewmh.nb_screens;
+    }
+    xcb_ewmh_connection_t *get() { return &m_ewmh; }
+
+private:
+    xcb_ewmh_connection_t m_ewmh{};
+    bool m_interned = false;
+};
+
+std::optional<QMargins> readExtents(Ewmh &ewmh, xcb_window_t window)
+{
+    xcb_ewmh_get_extents_reply_t extents{};
+    if (!xcb_ewmh_get_frame_extents_reply(
+            ewmh.get(), xcb_ewmh_get_frame_extents(ewmh.get(), window), &extents, nullptr))
+        return std::nullopt;
+    return QMargins(int(extents.left), int(extents.top), int(extents.right), int(extents.bottom));
 }
 
 void selectEvents(xcb_connection_t *c, xcb_window_t window, uint32_t mask)
@@ -67,29 +92,16 @@ void selectEvents(xcb_connection_t *c, xcb_window_t window, uint32_t mask)
     xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
 }
 
-void sendRequest(xcb_connection_t *c, xcb_window_t window, xcb_window_t root, xcb_atom_t request)
-{
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = request;
-    xcb_send_event(c, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char *>(&message));
-    xcb_flush(c);
-}
-
 // Blocks until the window's frame property changes; false once the deadline has passed.
-bool waitForChange(xcb_connection_t *c, xcb_window_t window, xcb_atom_t extents,
-                   const QDeadlineTimer &deadline)
+bool waitForChange(Ewmh &ewmh, xcb_window_t window, const QDeadlineTimer &deadline)
 {
+    xcb_connection_t *c = ewmh.get()->connection;
     for (;;) {
-        while (auto event = owned(xcb_poll_for_event(c))) {
+        while (const Event event{xcb_poll_for_event(c)}) {
             if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
                 continue;
             const auto *notify = reinterpret_cast<xcb_property_notify_event_t *>(event.get());
-            if (notify->window == window && notify->atom == extents)
+            if (notify->window == window && notify->atom == ewmh.get()->_NET_FRAME_EXTENTS)
                 return true;
         }
         if (xcb_connection_has_error(c) || deadline.hasExpired())
@@ -102,23 +114,23 @@ bool waitForChange(xcb_connection_t *c, xcb_window_t window, xcb_atom_t extents,
 }
 
 // The frame in device pixels, once the window manager has set it on the window.
-std::optional<QMargins> frameInDevicePixels(xcb_window_t window, xcb_window_t root)
+std::optional<QMargins> frameInDevicePixels(xcb_window_t window)
 {
-    const Connection connection = connectToDisplay();
-    xcb_connection_t *c = connection.get();
-    if (!c)
+    std::optional<OwnDisplay> display = connectToDisplay();
+    if (!display)
         return std::nullopt;
-    const auto request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    const auto extents = atom(c, "_NET_FRAME_EXTENTS");
-    if (!request || !extents)
+    xcb_connection_t *c = display->connection.get();
+    Ewmh ewmh(c);
+    if (!ewmh.hasScreen(display->screen))
         return std::nullopt;
     // Watched before it is asked for, so that the answer cannot slip in between.
     selectEvents(c, window, XCB_EVENT_MASK_PROPERTY_CHANGE);
-    sendRequest(c, window, root, *request);
+    xcb_ewmh_request_frame_extents(ewmh.get(), display->screen, window);
+    xcb_flush(c);
     const QDeadlineTimer deadline(kAnswerWaitMs);
-    std::optional<QMargins> frame = readExtents(c, window, *extents);
-    while (!frame && waitForChange(c, window, *extents, deadline))
-        frame = readExtents(c, window, *extents);
+    std::optional<QMargins> frame = readExtents(ewmh, window);
+    while (!frame && waitForChange(ewmh, window, deadline))
+        frame = readExtents(ewmh, window);
     return frame;
 }
 
@@ -128,8 +140,7 @@ QMargins requestFrameExtents(QWidget &window)
 {
     if (!QX11Info::isPlatformX11())
         return {};
-    const auto frame = frameInDevicePixels(static_cast<xcb_window_t>(window.winId()),
-                                           static_cast<xcb_window_t>(QX11Info::appRootWindow()));
+    const auto frame = frameInDevicePixels(static_cast<xcb_window_t>(window.winId()));
     if (!frame)
         return {};
     // The window manager speaks in device pixels; Qt's geometry is scaled.

@@ -3,7 +3,7 @@
 #include "platform/displayname.h"
 #include "platform/handoverserver.h"
 #include "platform/socketdirectory.h"
-#include "platform/xcbatom.h"
+#include "platform/startupnotification.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -20,11 +20,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <utility>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 // Last: its macros would clash with Qt's names.
 #include <X11/Xlib.h>
@@ -114,30 +112,6 @@ unsigned long userTimeOf(const Forward &forward)
     return ok && time ? time : forward.time;
 }
 
-// Ends the launcher's startup feedback (a busy cursor, a spinning entry) for the start that
-// handed over: the window it waits for is one that was there already, which the toolkit does
-// not announce again. The startup-notification protocol's "remove" message, broadcast on the
-// root window in pieces of 20 bytes.
-void completeStartup(QWidget &window, const QByteArray &startupId)
-{
-    xcb_connection_t *c = QX11Info::connection();
-    const xcb_atom_t begin = internAtom(c, "_NET_STARTUP_INFO_BEGIN");
-    const xcb_atom_t more = internAtom(c, "_NET_STARTUP_INFO");
-    const QByteArray message = "remove: ID=\"" + startupId + "\"" + '\0';
-    for (int offset = 0; offset < message.size(); offset += 20) {
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 8;
-        event.window = static_cast<xcb_window_t>(window.winId());
-        event.type = offset == 0 ? begin : more;
-        std::memcpy(event.data.data8, message.constData() + offset,
-                    std::min(20, int(message.size()) - offset));
-        xcb_send_event(c, 0, static_cast<xcb_window_t>(QX11Info::appRootWindow()),
-                       XCB_EVENT_MASK_PROPERTY_CHANGE, reinterpret_cast<const char *>(&event));
-    }
-    xcb_flush(c);
-}
-
 void bringForward(QWidget &window, const Forward &forward)
 {
     if (QX11Info::isPlatformX11()) {
@@ -152,8 +126,10 @@ void bringForward(QWidget &window, const Forward &forward)
     window.show();
     window.raise();
     window.activateWindow();
+    // The launcher waits for a window of that start; the one it gets was there already, and the
+    // toolkit announces a window's end of startup only when it is first shown.
     if (QX11Info::isPlatformX11() && !forward.startupId.isEmpty())
-        completeStartup(window, forward.startupId);
+        completeStartup(forward.startupId);
 }
 
 // Holds hand-overs while the current window is being closed, until it is known whether it goes.

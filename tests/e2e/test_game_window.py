@@ -49,7 +49,9 @@ class GameWindowTest(ClientTestCase):
                 home = client.wait_home_window()
                 self.log.wait(GAME_PATH, host=PORTAL_HOST, timeout=60)
                 game = client.wait_window(GAME_TITLE)
-                geometry = self.display.geometry(game.id)
+                # Centred frame included from the moment the window manager has framed it: the
+                # frame is asked for before the window is shown, not learnt after.
+                geometry = self.framed_geometry(game)
                 self.assertEqual(geometry.client_size, GAME_CLIENT_SIZE, geometry)
                 self.assertEqual(geometry.outer[:2], geometry.centred_origin(), geometry)
                 client.wait_gone(home.id)
@@ -58,6 +60,13 @@ class GameWindowTest(ClientTestCase):
                     self.check_game_page_defaults(client, game)
                 client.close(game)
                 self.assertEqual(client.exit_code(), 0)
+
+    def framed_geometry(self, window):
+        def framed():
+            geometry = self.display.geometry(window.id)
+            return geometry if geometry.top + geometry.bottom + geometry.left + geometry.right \
+                else None
+        return wait_until(framed, 10, 'the window manager to frame the window')
 
     def check_game_page_defaults(self, client, game):
         layout = self.log.beacon('game-layout')

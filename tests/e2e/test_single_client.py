@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """One client per user and display: a second start while the client runs brings the running
 client's window (the home window, or the game window after the hand-over) back from minimized,
-raised and active, and ends with exit code 0 without a time request or a clock or zone call,
-however $DISPLAY spells the display and wherever the runtime directory is; a client that was
+raised and active, and ends the launcher's busy feedback for the id the start was given, and
+ends with exit code 0 without a time request or a clock or zone call, however $DISPLAY spells the
+display and wherever the runtime directory is; a client that was
 killed, that no longer answers, or whose windows are gone, does not keep the next start from
 running; processes that connect to its socket and keep silent cost it nothing.
 
@@ -48,6 +49,26 @@ SPINS_ONCE_LOADED = page(script="""
       beacon('spinning');
       setTimeout(function () { while (true) {} }, 300);
     });""")
+
+
+def startup_message(text):
+    """(kind, {key: value}) of a startup-notification message: `remove: ID=...`, its values
+    quoted or escaped with backslashes, as the protocol allows either."""
+    kind, _, rest = text.partition(':')
+    tokens, current, quoted = [], '', False
+    characters = iter(rest)
+    for c in characters:
+        if c == '\\':
+            current += next(characters, '')
+        elif c == '"':
+            quoted = not quoted
+        elif c == ' ' and not quoted:
+            tokens.append(current)
+            current = ''
+        else:
+            current += c
+    tokens.append(current)
+    return kind, dict(token.split('=', 1) for token in tokens if '=' in token)
 
 
 class SingleClientTest(ClientTestCase):
@@ -104,6 +125,13 @@ class SingleClientTest(ClientTestCase):
         match = re.search(r'window id # (0x[0-9a-f]+)', out)
         return int(match.group(1), 16) if match else None
 
+    def watch_startup_messages(self):
+        """A function that gives the startup-notification messages seen on the display from now
+        on, each as startup_message reads it."""
+        watcher = self.world.start_program([self.helper('startup-watch')], 'startup-watch')
+        wait_until(lambda: 'watching' in watcher.log(), 20, 'the startup watcher')
+        return lambda: [startup_message(line) for line in watcher.log().splitlines()[1:]]
+
     def test_a_second_start_brings_the_running_window_back_and_ends(self):
         cases = {
             'home window': ({LOGIN_PATH: page()}, {}),
@@ -128,6 +156,7 @@ class SingleClientTest(ClientTestCase):
                            10, 'the window to be minimized')
                 time_requests = len(self.log.matching(TIME_PATH))
                 calls = len(self.timedated.calls())
+                startup_messages = self.watch_startup_messages()
 
                 second = self.start_client(user=user, env=env)
                 self.assertEqual(second.exit_code(timeout=20), 0)
@@ -136,6 +165,12 @@ class SingleClientTest(ClientTestCase):
                     msg='the window stayed minimized')
                 self.assertEventually(self.active_window, int(window.id, 16),
                                       msg='the window was not made the active one')
+                # The launcher shows its busy feedback until the sequence of the id it gave is
+                # removed; a start without one has nothing to end.
+                ended = [('remove', {'ID': env['DESKTOP_STARTUP_ID']})] \
+                    if 'DESKTOP_STARTUP_ID' in env else []
+                self.assertEventually(startup_messages, ended,
+                                      msg="the launcher's startup feedback was not ended")
                 self.assertTrue(first.running())
                 self.assertEqual(len(self.log.matching(TIME_PATH)), time_requests,
                                  'the second start asked the time service')
