@@ -262,9 +262,11 @@ class FlashTest(ClientTestCase):
     def test_page_whose_policy_names_only_its_own_scripts(self):
         # The player comes with the page, not as a script the page's policy would have to let
         # in; WebAssembly still needs the policy's leave to compile, which is 'unsafe-eval' in
-        # this engine, and the page's own content plays on without it.
+        # this engine, and the player's files a connection the policy lets out. The page's own
+        # content works on without them.
         for policy, plays in (("script-src 'self' 'unsafe-eval'", True),
-                              ("script-src 'self'", False)):
+                              ("script-src 'self'", False),
+                              ("default-src 'self' 'unsafe-eval'", False)):
             with self.subTest(policy=policy):
                 self.fresh_world()
                 self.serve({LOGIN_PATH: Response(POLICED_PAGE, headers=[
