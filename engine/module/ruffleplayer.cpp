@@ -14,6 +14,8 @@ namespace {
 constexpr char FlashPlugin[] = "pepflashplayer.dll";
 constexpr char RuffleFolder[] = "ruffle";
 constexpr char RuffleLoader[] = "ruffle.js";
+// The chunks ruffle.js would otherwise load with a script tag of its own once a movie plays.
+constexpr char RuffleChunks[] = "core.ruffle.*.js";
 
 // Runs before Ruffle, in the page's own world: ExternalInterface calls the page's functions
 // and the page calls the player's, which another world would not see.
@@ -72,6 +74,20 @@ QString prelude()
         .arg(QLatin1Char('"') + ruffleBaseUrl() + QLatin1Char('"'));
 }
 
+// A page's script-src that names only its own hosts refuses a script tag from the client's
+// scheme, but not a script the engine puts into the page: given with the loader, the chunks
+// are in place before Ruffle would ask for them, and it never makes that tag.
+QString chunksOf(const QDir &folder)
+{
+    QString chunks;
+    for (const QString &name : folder.entryList({QLatin1String(RuffleChunks)}, QDir::Files)) {
+        QFile chunk(folder.filePath(name));
+        if (chunk.open(QIODevice::ReadOnly))
+            chunks += QLatin1Char('\n') + QString::fromUtf8(chunk.readAll());
+    }
+    return chunks;
+}
+
 }  // namespace
 
 bool ruffleWanted(const QDir &plugins)
@@ -90,7 +106,7 @@ void installRuffle(QWebEngineProfile *profile, const QDir &folder)
 
     QWebEngineScript script;
     script.setName(QStringLiteral("parvex-ruffle"));
-    script.setSourceCode(prelude() + QString::fromUtf8(loader.readAll()));
+    script.setSourceCode(prelude() + QString::fromUtf8(loader.readAll()) + chunksOf(folder));
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setRunsOnSubFrames(true);

@@ -10,13 +10,19 @@ namespace parvex::engine {
 
 namespace {
 
-constexpr char StoppedText[] =
-    "<p style='font-size:18px'>This page has stopped working.</p>"
-    "<p>Press F5 to load it again.</p>";
+constexpr char StoppedText[] = "<p style='font-size:18px'>This page has stopped working.</p>";
+constexpr char ReloadText[] = "<p>Press F5 to load it again.</p>";
+constexpr char CloseText[] = "<p>Close this window to go back to the game.</p>";
+
+QString noticeFor(StoppedPage::Remedy remedy)
+{
+    const char *what = remedy == StoppedPage::Remedy::Reload ? ReloadText : CloseText;
+    return QString::fromLatin1(StoppedText) + QString::fromLatin1(what);
+}
 
 }  // namespace
 
-StoppedPage::StoppedPage(QWebEngineView *view) : QWidget(view), m_view(view)
+StoppedPage::StoppedPage(QWebEngineView *view, Remedy remedy) : QWidget(view), m_view(view)
 {
     setObjectName(QStringLiteral("parvex-stopped-page"));
     setAutoFillBackground(true);
@@ -26,7 +32,7 @@ StoppedPage::StoppedPage(QWebEngineView *view) : QWidget(view), m_view(view)
     setPalette(colours);
     setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::PreventContextMenu);
-    auto *text = new QLabel(QString::fromLatin1(StoppedText), this);
+    auto *text = new QLabel(noticeFor(remedy), this);
     text->setAlignment(Qt::AlignCenter);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(text);

@@ -50,9 +50,8 @@ WebView::WebView(QWebEngineProfile *profile, Browser *browser, BrowserClient *cl
     setPage(m_page);
     if (client)
         new KeyWatcher(this, browser, client);
-    // A browser's own view, not a window its page opened, says so when its page has crashed.
-    if (browser)
-        new StoppedPage(this);
+    // Only a view with a client has the player's keys, F5 among them.
+    new StoppedPage(this, client ? StoppedPage::Remedy::Reload : StoppedPage::Remedy::CloseWindow);
     new FramePacing(this);
 }
 

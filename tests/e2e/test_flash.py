@@ -6,6 +6,7 @@ page through ExternalInterface as soon as they run and answer the page's calls, 
 MediaElement.js's video player, which plays a video, tells its page the keys it is given and
 goes full screen from its own button."""
 
+import html
 import os
 import struct
 import time
@@ -34,10 +35,13 @@ EVERY_HOST_TO_THE_PORTAL = {'QTWEBENGINE_CHROMIUM_FLAGS': '--host-resolver-rules
 # _externalInterfaceTest, which calls back soundManager._setSandboxType and answers true.
 # A page that answers on a click calls the movie only once the player clicks the page.
 def talking_page(answer_on_click=False):
+    return f'<script>{talking_script(answer_on_click)}</script>'
+
+
+def talking_script(answer_on_click=False):
     call = "document.addEventListener('click', callMovie)" if answer_on_click else \
         'setTimeout(callMovie, 0)'
     return """
-<script>
 function callMovie() {
   var answer;
   try { answer = document.getElementById('sm2')._externalInterfaceTest(false); }
@@ -51,7 +55,7 @@ window.soundManager = {
   },
   _setSandboxType: function (type) { beacon('movie-called-back', {type: String(type)}); }
 };
-</script>""" % call
+""" % call
 
 
 TALKING_PAGE = talking_page()
@@ -117,6 +121,41 @@ window.me_event = function (name, values) {{
 }};
 </script>"""
 CLIP_PATH = '/Parv/media/clip.flv'
+
+
+def inline_js(text):
+    """A JavaScript string literal for `text` that can stand inside a script element."""
+    return js(text).replace('</', '<\\/')
+
+
+# What ad and game loaders do: write the movie into a frame of their own making, of the page's
+# origin, whose document they write themselves.
+FRAMED_FORMS = {
+    'about:blank frame its page writes': lambda inner: page(
+        body='<iframe id="loader" width="500" height="300"></iframe>', script=f"""
+    var written = document.getElementById('loader').contentDocument;
+    written.open();
+    written.write({inline_js(inner)});
+    written.close();"""),
+    'srcdoc frame': lambda inner: page(
+        body=f'<iframe srcdoc="{html.escape(inner)}" width="500" height="300"></iframe>'),
+}
+
+# A page whose policy lets only its own hosts give it scripts: its own scripts come from files
+# of its own, the movie's ExternalInterface side among them.
+POLICED_SCRIPT_PATH = '/Parv/policed.js'
+POLICED_SCRIPT = """
+function beacon(what, data) {
+  var url = '/beacon/' + what + (data === undefined ? '' :
+                                 '?d=' + encodeURIComponent(JSON.stringify(data)));
+  return fetch(url, {cache: 'no-store', mode: 'no-cors'}).catch(function () {});
+}
+addEventListener('load', function () { beacon('page-script-ran'); });
+""" + talking_script()
+POLICED_PAGE = f"""<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Policed</title>
+<script src="{POLICED_SCRIPT_PATH}"></script></head>
+<body>{FORMS['object']}</body></html>"""
 
 
 def video_movie(flashvars='autoplay=false&amp;preload=none'):
@@ -207,6 +246,43 @@ class FlashTest(ClientTestCase):
                 client = self.start_client(env=EVERY_HOST_TO_THE_PORTAL)
                 client.wait_home_window()
                 self.assertMovieTalksWithItsPage()
+                self.assertOnlyThePortalAsked()
+
+    def test_movie_in_a_frame_its_page_wrote_plays_and_talks_to_that_frame(self):
+        for form, framed in FRAMED_FORMS.items():
+            with self.subTest(form=form):
+                self.fresh_world()
+                inner = page(head=TALKING_PAGE, body=FORMS['object'])
+                self.serve({LOGIN_PATH: framed(inner), **self.movie_routes()})
+                client = self.start_client(env=EVERY_HOST_TO_THE_PORTAL)
+                client.wait_home_window()
+                self.assertMovieTalksWithItsPage()
+                self.assertOnlyThePortalAsked()
+
+    def test_page_whose_policy_names_only_its_own_scripts(self):
+        # The player comes with the page, not as a script the page's policy would have to let
+        # in; WebAssembly still needs the policy's leave to compile, which is 'unsafe-eval' in
+        # this engine, and the player's files a connection the policy lets out. The page's own
+        # content works on without them.
+        for policy, plays in (("script-src 'self' 'unsafe-eval'", True),
+                              ("script-src 'self'", False),
+                              ("default-src 'self' 'unsafe-eval'", False)):
+            with self.subTest(policy=policy):
+                self.fresh_world()
+                self.serve({LOGIN_PATH: Response(POLICED_PAGE, headers=[
+                                ('Content-Security-Policy', policy)]),
+                            POLICED_SCRIPT_PATH: Response(POLICED_SCRIPT,
+                                                          content_type='text/javascript'),
+                            **self.movie_routes()})
+                client = self.start_client(env=EVERY_HOST_TO_THE_PORTAL)
+                client.wait_home_window()
+                self.log.beacon('page-script-ran', timeout=60)
+                if plays:
+                    self.assertMovieTalksWithItsPage()
+                else:
+                    self.assertIsNone(self.log.absent('/beacon/movie-called-page', 30),
+                                      'the movie played')
+                    self.assertTrue(client.running())
                 self.assertOnlyThePortalAsked()
 
     def test_game_page_movie_draws_and_changes_on_screen(self):

@@ -4,18 +4,24 @@ either plug-in keeps the client alive, the plug-in gets its instance, the page l
 still ends the program with exit code 0 and leaves no process behind (the harness checks that
 at every exit), also when a page's loop
 cuts the shut-down short; with the 3D plug-in alone, all of it in the one process. A page whose
-renderer is killed shows an error page in its window, and F5 serves the page again."""
+renderer is killed shows an error page in its window, and F5 serves the page again; a window
+the game opened shows one too, which the player closes."""
 
 import os
 import signal
 import time
 
 import harness
-from harness import LOGIN_PATH, PAGE_COLOUR, ClientTestCase, page, starts_the_game, wait_until
+from harness import (LOGIN_PATH, PAGE_COLOUR, ClientTestCase, first_within, js, page,
+                     starts_the_game, wait_until)
 from harness.isolation import OTHER_HOST, PORTAL_HOST
 
 GAME_PATH = '/Parv/Play/42'
 GAME_TITLE = 'Server 1'
+GAME_BROWSER_OFFSET = (0, -8)    # the game page starts 8 pixels above the client area
+POPUP_PATH = '/Parv/popup'
+# The background of the page that stands in for one whose renderer is gone.
+STOPPED_COLOUR = (0xf2, 0xf2, 0xf2)
 FRAME_PATH = '/ad'
 # The page is asked for about two seconds, the shut-down gets about two more: a few seconds.
 CLOSE_BOUND = 8
@@ -160,6 +166,52 @@ class PluginContentTest(ClientTestCase):
         wait_until(lambda: self.display.pixel(*centre) == PAGE_COLOUR, 20,
                    'the game page shown again')
 
+        client.close(game)
+        self.assertEqual(client.exit_code(timeout=30), 0)
+
+    def test_a_window_the_game_opened_shows_an_error_page_when_its_renderer_is_killed(self):
+        # The popup's renderer is the game page's or one of its own: every renderer goes.
+        opener = page(body='<div id="go" class="target" style="left:40px;top:60px">go</div>',
+                      script=f"""
+        document.getElementById('go').addEventListener('click', function () {{
+          window.open({js(POPUP_PATH)});
+        }});
+        addEventListener('load', function () {{ beacon('button', rectOf('go')); }});""")
+        self.serve({LOGIN_PATH: starts_the_game(GAME_TITLE), GAME_PATH: opener,
+                    POPUP_PATH: page(title='Popup')})
+        client = self.start_client()
+        game = client.wait_window(GAME_TITLE, timeout=60)
+        button = self.log.beacon('button', timeout=60).data
+        geometry = self.display.geometry(game.id)
+        self.display.click(geometry.x + GAME_BROWSER_OFFSET[0] + button['x'],
+                           geometry.y + GAME_BROWSER_OFFSET[1] + button['y'])
+        popup = wait_until(lambda: [w for w in self.display.windows() if w.id != game.id], 20,
+                           'window.open to open a window')[0]
+        self.log.beacon('loaded', timeout=30, where=lambda r: r.data['url'].endswith(POPUP_PATH))
+        # A corner of the client area: the notice's text stands in its middle.
+        inside = self.display.geometry(popup.id)
+        corner = (inside.x + 10, inside.y + 10)
+        wait_until(lambda: self.display.pixel(*corner) == PAGE_COLOUR, 20, 'the popup shown')
+
+        for pid in client.helper_processes('renderer'):
+            os.kill(pid, signal.SIGKILL)
+        self.assertEventually(lambda: self.display.pixel(*corner), STOPPED_COLOUR, timeout=20,
+                              msg='the popup shows no error page')
+        self.assertTrue(client.running(), 'the killed renderer ended the client')
+        self.assertEqual(sorted(w.id for w in self.display.windows()), sorted([game.id, popup.id]))
+
+        # The popup has no player keys: F5 brings nothing back, and the notice stays.
+        served = len(self.log.matching(POPUP_PATH))
+        self.display.key(popup.id, 'F5')
+        self.assertIsNone(first_within(lambda: len(self.log.matching(POPUP_PATH)) > served, 2),
+                          'F5 reloaded the popup')
+        self.assertEqual(self.display.pixel(*corner), STOPPED_COLOUR)
+
+        client.close(popup)
+        client.wait_gone(popup.id)
+        time.sleep(1)
+        self.assertTrue(client.running(), 'closing the popup ended the client')
+        self.assertEqual(self.display.titles(), [GAME_TITLE])
         client.close(game)
         self.assertEqual(client.exit_code(timeout=30), 0)
 
