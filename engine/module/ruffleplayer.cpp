@@ -3,6 +3,8 @@
 #include "engine/module/rufflefiles.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -14,6 +16,7 @@ namespace {
 constexpr char FlashPlugin[] = "pepflashplayer.dll";
 constexpr char RuffleFolder[] = "ruffle";
 constexpr char RuffleLoader[] = "ruffle.js";
+constexpr char RuffleChunks[] = "core.ruffle.*.js";
 
 // Runs in every page and frame as it is created, in the page's own world: ExternalInterface
 // calls the page's functions and the page calls the player's, which another world would not see.
@@ -105,6 +108,24 @@ constexpr char RuffleBootstrap[] = R"(
                           { value: listWith(navigator.mimeTypes, types, 'type'), configurable: true });
   }
 
+  // Read and run as the page's own scripts, not through script tags: a page whose policy lets
+  // only its own hosts give it scripts refuses a tag from the client's scheme. The chunks come
+  // after the loader, which takes them as its own instead of asking for them.
+  var files = %2;
+  var Reader = XMLHttpRequest;
+  var run = window.eval;
+  function loadPlayer() {
+    var sources = [], left = files.length;
+    files.forEach(function (name, i) {
+      var request = new Reader();
+      request.open('GET', base + name);
+      request.onload = function () {
+        sources[i] = request.responseText;
+        if (--left === 0) sources.forEach(function (source) { run(source); });
+      };
+      request.send();
+    });
+  }
   function holdsContent(node) {
     return node.nodeName === 'EMBED' || node.nodeName === 'OBJECT' ||
            (node instanceof Element && node.querySelector('embed, object') !== null);
@@ -113,9 +134,7 @@ constexpr char RuffleBootstrap[] = R"(
     for (var i = 0; i < changes.length; ++i) {
       if (Array.prototype.some.call(changes[i].addedNodes, holdsContent)) {
         watch.disconnect();
-        var loader = document.createElement('script');
-        loader.src = base + 'ruffle.js';
-        (document.head || document.documentElement).appendChild(loader);
+        loadPlayer();
         return;
       }
     }
@@ -124,10 +143,19 @@ constexpr char RuffleBootstrap[] = R"(
 })();
 )";
 
-QString bootstrap()
+// The loader first, then the chunks it would otherwise fetch once a movie plays.
+QStringList playerFiles(const QDir &folder)
 {
+    return QStringList{QLatin1String(RuffleLoader)} +
+           folder.entryList({QLatin1String(RuffleChunks)}, QDir::Files, QDir::Name);
+}
+
+QString bootstrap(const QDir &folder)
+{
+    const QByteArray files =
+        QJsonDocument(QJsonArray::fromStringList(playerFiles(folder))).toJson(QJsonDocument::Compact);
     return QString::fromLatin1(RuffleBootstrap)
-        .arg(QLatin1Char('"') + ruffleBaseUrl() + QLatin1Char('"'));
+        .arg(QLatin1Char('"') + ruffleBaseUrl() + QLatin1Char('"'), QString::fromUtf8(files));
 }
 
 }  // namespace
@@ -147,7 +175,7 @@ void installRuffle(QWebEngineProfile *profile, const QDir &folder)
 
     QWebEngineScript script;
     script.setName(QStringLiteral("parvex-ruffle"));
-    script.setSourceCode(bootstrap());
+    script.setSourceCode(bootstrap(folder));
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setRunsOnSubFrames(true);
