@@ -3,6 +3,8 @@
 #include "engine/module/rufflefiles.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -14,11 +16,17 @@ namespace {
 constexpr char FlashPlugin[] = "pepflashplayer.dll";
 constexpr char RuffleFolder[] = "ruffle";
 constexpr char RuffleLoader[] = "ruffle.js";
-// The chunks ruffle.js would otherwise load with a script tag of its own once a movie plays.
 constexpr char RuffleChunks[] = "core.ruffle.*.js";
 
-// Runs before Ruffle, in the page's own world: ExternalInterface calls the page's functions
-// and the page calls the player's, which another world would not see.
+// Runs in every page and frame as it is created, in the page's own world: ExternalInterface
+// calls the page's functions and the page calls the player's, which another world would not see.
+//
+// Ruffle itself is some 450 kB of script: compiled into every page, it costs every page its
+// start, its memory and idle time, Flash content or not. So only this much runs at first: the
+// player's configuration, the Flash entry in navigator.plugins and navigator.mimeTypes (pages
+// that test for Flash before they put their movie in must find it, as they found the plug-in),
+// and a watch for the first <embed> or <object> in the page, which loads Ruffle; Ruffle then
+// takes over every movie there is and watches for more itself.
 //
 // The engine's fetch() refuses every custom scheme, whatever the scheme's flags, while
 // XMLHttpRequest reads a CORS-enabled one; Ruffle fetches its WebAssembly module, so fetches of
@@ -28,7 +36,7 @@ constexpr char RuffleChunks[] = "core.ruffle.*.js";
 // play button, unmute overlay, menu or warning of its own, and its full screen goes to the
 // window, which grants or refuses it as it does the page's. Networking stays on: games talk
 // to their page through ExternalInterface.
-constexpr char RufflePrelude[] = R"(
+constexpr char RuffleBootstrap[] = R"(
 (function () {
   'use strict';
   var base = %1;
@@ -65,27 +73,89 @@ constexpr char RufflePrelude[] = R"(
     allowNetworking: 'all',
     polyfills: true
   };
+
+  // An array-like list as the engine's own PluginArray and MimeTypeArray are: by index, by
+  // name, item(), namedItem(), iterable. Ruffle finds the Flash entry there and adds none.
+  function listWith(real, added, key) {
+    var items = Array.prototype.slice.call(real).concat(added);
+    var list = {
+      length: items.length,
+      item: function (i) { return items[i] || null; },
+      namedItem: function (name) {
+        for (var i = 0; i < items.length; ++i) if (items[i][key] === name) return items[i];
+        return null;
+      },
+      refresh: function () {}
+    };
+    items.forEach(function (item, i) { list[i] = item; list[item[key]] = item; });
+    list[Symbol.iterator] = function () { return items[Symbol.iterator](); };
+    return list;
+  }
+  if (!navigator.plugins.namedItem('Shockwave Flash')) {
+    var flash = { name: 'Shockwave Flash', description: 'Shockwave Flash 32.0 r0',
+                  filename: 'ruffle.js' };
+    var types = [['application/futuresplash', 'spl'], ['application/x-shockwave-flash', 'swf'],
+                 ['application/x-shockwave-flash2-preview', 'swf'],
+                 ['application/vnd.adobe.flash.movie', 'swf']].map(function (type) {
+      return { type: type[0], suffixes: type[1], description: 'Shockwave Flash',
+               enabledPlugin: flash };
+    });
+    types.forEach(function (type, i) { flash[i] = type; flash[type.type] = type; });
+    flash.length = types.length;
+    Object.defineProperty(navigator, 'plugins',
+                          { value: listWith(navigator.plugins, [flash], 'name'), configurable: true });
+    Object.defineProperty(navigator, 'mimeTypes',
+                          { value: listWith(navigator.mimeTypes, types, 'type'), configurable: true });
+  }
+
+  // Read and run as the page's own scripts, not through script tags: a page whose policy lets
+  // only its own hosts give it scripts refuses a tag from the client's scheme. The chunks come
+  // after the loader, which takes them as its own instead of asking for them.
+  var files = %2;
+  var Reader = XMLHttpRequest;
+  var run = window.eval;
+  function loadPlayer() {
+    var sources = [], left = files.length;
+    files.forEach(function (name, i) {
+      var request = new Reader();
+      request.open('GET', base + name);
+      request.onload = function () {
+        sources[i] = request.responseText;
+        if (--left === 0) sources.forEach(function (source) { run(source); });
+      };
+      request.send();
+    });
+  }
+  function holdsContent(node) {
+    return node.nodeName === 'EMBED' || node.nodeName === 'OBJECT' ||
+           (node instanceof Element && node.querySelector('embed, object') !== null);
+  }
+  var watch = new MutationObserver(function (changes) {
+    for (var i = 0; i < changes.length; ++i) {
+      if (Array.prototype.some.call(changes[i].addedNodes, holdsContent)) {
+        watch.disconnect();
+        loadPlayer();
+        return;
+      }
+    }
+  });
+  watch.observe(document, { childList: true, subtree: true });
 })();
 )";
 
-QString prelude()
+// The loader first, then the chunks it would otherwise fetch once a movie plays.
+QStringList playerFiles(const QDir &folder)
 {
-    return QString::fromLatin1(RufflePrelude)
-        .arg(QLatin1Char('"') + ruffleBaseUrl() + QLatin1Char('"'));
+    return QStringList{QLatin1String(RuffleLoader)} +
+           folder.entryList({QLatin1String(RuffleChunks)}, QDir::Files, QDir::Name);
 }
 
-// A page's script-src that names only its own hosts refuses a script tag from the client's
-// scheme, but not a script the engine puts into the page: given with the loader, the chunks
-// are in place before Ruffle would ask for them, and it never makes that tag.
-QString chunksOf(const QDir &folder)
+QString bootstrap(const QDir &folder)
 {
-    QString chunks;
-    for (const QString &name : folder.entryList({QLatin1String(RuffleChunks)}, QDir::Files)) {
-        QFile chunk(folder.filePath(name));
-        if (chunk.open(QIODevice::ReadOnly))
-            chunks += QLatin1Char('\n') + QString::fromUtf8(chunk.readAll());
-    }
-    return chunks;
+    const QByteArray files =
+        QJsonDocument(QJsonArray::fromStringList(playerFiles(folder))).toJson(QJsonDocument::Compact);
+    return QString::fromLatin1(RuffleBootstrap)
+        .arg(QLatin1Char('"') + ruffleBaseUrl() + QLatin1Char('"'), QString::fromUtf8(files));
 }
 
 }  // namespace
@@ -99,14 +169,13 @@ bool ruffleWanted(const QDir &plugins)
 
 void installRuffle(QWebEngineProfile *profile, const QDir &folder)
 {
-    QFile loader(folder.filePath(QLatin1String(RuffleLoader)));
-    if (!loader.open(QIODevice::ReadOnly))
+    if (!QFile::exists(folder.filePath(QLatin1String(RuffleLoader))))
         return;
     profile->installUrlSchemeHandler(RuffleScheme, new RuffleFiles(folder, profile));
 
     QWebEngineScript script;
     script.setName(QStringLiteral("parvex-ruffle"));
-    script.setSourceCode(prelude() + QString::fromUtf8(loader.readAll()) + chunksOf(folder));
+    script.setSourceCode(bootstrap(folder));
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setRunsOnSubFrames(true);

@@ -473,6 +473,28 @@ class FlashTest(ClientTestCase):
         self.assertEqual({name: answer['status'] for name, answer in answers.items()},
                          {name: 'refused' for name in answers})
 
+    def test_player_loads_only_once_a_page_has_content_for_it(self):
+        # Until a movie is put in, a page has the Flash entry that pages test for, but not the
+        # player itself: it costs every page without Flash its start and its memory.
+        found = """{mime: !!(navigator.mimeTypes[%s] || {}).enabledPlugin,
+                    plugin: String((navigator.plugins['Shockwave Flash'] || {}).description),
+                    player: typeof (window.RufflePlayer || {}).newest}""" % js(SWF_TYPE)
+        late_movie = page(head=TALKING_PAGE, script=f"""
+            addEventListener('load', function () {{
+              setTimeout(function () {{
+                beacon('before', {found});
+                document.body.insertAdjacentHTML('beforeend', {js(FORMS['embed'])});
+                setTimeout(function () {{ beacon('after', {found}); }}, 3000);
+              }}, 1000);
+            }});""")
+        self.serve({LOGIN_PATH: late_movie, **self.movie_routes()})
+        self.start_client().wait_home_window()
+        flash = {'mime': True, 'plugin': 'Shockwave Flash 32.0 r0'}
+        self.assertEqual(self.log.beacon('before', timeout=60).data,
+                         {**flash, 'player': 'undefined'})
+        self.assertMovieTalksWithItsPage()
+        self.assertEqual(self.log.beacon('after', timeout=30).data, {**flash, 'player': 'function'})
+
     def test_player_comes_only_where_no_flash_plug_in_is_shipped(self):
         probe = page(script="beacon('player', {type: typeof window.RufflePlayer});")
         for flash_shipped, expected in ((False, 'object'), (True, 'undefined')):
