@@ -1,9 +1,9 @@
 #include "engine/module/enginecontext.h"
 
-#include "engine/module/chromiumflags.h"
 #include "engine/module/rufflefiles.h"
 #include "engine/module/ruffleplayer.h"
-#include "engine/module/scenegraph.h"
+#include "engine/rules/chromiumflags.h"
+#include "engine/rules/scenegraph.h"
 
 #include <QCoreApplication>
 #include <algorithm>

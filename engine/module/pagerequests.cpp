@@ -1,6 +1,6 @@
 #include "engine/module/pagerequests.h"
 
-#include "engine/module/useractivation.h"
+#include "engine/rules/useractivation.h"
 
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineQuotaRequest>

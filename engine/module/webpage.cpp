@@ -4,11 +4,11 @@
 #include "engine/module/dialogguard.h"
 #include "engine/module/enginecontext.h"
 #include "engine/module/framepacing.h"
-#include "engine/module/origintitle.h"
 #include "engine/module/pagerequests.h"
 #include "engine/module/popupplacement.h"
-#include "engine/module/urlpolicy.h"
 #include "engine/module/webview.h"
+#include "engine/rules/origintitle.h"
+#include "engine/rules/urlpolicy.h"
 
 #include <QTimer>
 #include <QWebEngineView>

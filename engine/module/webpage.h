@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/api/engineapi.h"
-#include "engine/module/dialogrun.h"
 #include "engine/module/pagedialog.h"
+#include "engine/rules/dialogrun.h"
 
 #include <QPointer>
 #include <QWebEnginePage>

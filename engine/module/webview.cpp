@@ -4,8 +4,8 @@
 #include "engine/module/framepacing.h"
 #include "engine/module/keywatcher.h"
 #include "engine/module/stoppedpage.h"
-#include "engine/module/useractivation.h"
 #include "engine/module/webpage.h"
+#include "engine/rules/useractivation.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>

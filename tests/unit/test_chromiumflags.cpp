@@ -1,5 +1,5 @@
 #include "engine/host/enginehost.h"
-#include "engine/module/chromiumflags.h"
+#include "engine/rules/chromiumflags.h"
 
 #include <QDir>
 #include <QFile>
