@@ -34,7 +34,9 @@ public:
     // once loading, when it is not null, has loaded its page (see engine::Browser::discard).
     void discard(TChromium *loading);
 
-    // Whether the engine runs all in this one process.
+    // Whether the engine runs all in this one process. Fixed for the run, and true unless the
+    // Flash plug-in's file is shipped (engine::processModel): a branch on it is taken in every
+    // run of a build that ships none.
     static bool singleProcess();
 
     // Full screen: the control's window fills its screen, and the browser fills the window.

@@ -13,7 +13,6 @@ namespace parvex::engine {
 struct Settings {
     // Chromium switches, appended in this order after the ones the user gave.
     QStringList switches;
-    bool pluginsEnabled = true;
 };
 
 enum class DialogType { Alert, Confirm, Prompt };
