@@ -57,12 +57,9 @@ protected:
     bool certificateError(const QWebEngineCertificateError &error) override;
 
 private:
-    struct DialogAnswer {
-        bool takenOver = false;
-        bool suppressed = false;
-    };
-    DialogAnswer askClient(const QUrl &securityOrigin, DialogType type, const QString &msg,
-                           const QString &defaultValue);
+    // Whether the client took the dialog over: the engine then shows nothing.
+    bool takenOver(const QUrl &securityOrigin, DialogType type, const QString &msg,
+                   const QString &defaultValue);
     struct Shown {
         bool accepted = false;
         QString value;

@@ -24,18 +24,6 @@ private:
     QMenu &m_menu;
 };
 
-int dragMask(Qt::DropActions actions)
-{
-    int mask = 0;
-    if (actions & Qt::CopyAction)
-        mask |= DragCopy;
-    if (actions & Qt::LinkAction)
-        mask |= DragLink;
-    if (actions & Qt::MoveAction)
-        mask |= DragMove;
-    return mask;
-}
-
 }  // namespace
 
 WebView::WebView(QWebEngineProfile *profile, Browser *browser, BrowserClient *client,
@@ -65,7 +53,7 @@ void WebView::contextMenuEvent(QContextMenuEvent *event)
     QMenu *menu = page()->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QMenuModel model(*menu);
-    m_client->onBeforeContextMenu(*m_browser, ContextMenuParams{}, model);
+    m_client->onBeforeContextMenu(*m_browser, model);
     if (menu->actions().isEmpty()) {
         delete menu;
         return;
@@ -75,8 +63,7 @@ void WebView::contextMenuEvent(QContextMenuEvent *event)
 
 void WebView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (m_client &&
-        m_client->onDragEnter(*m_browser, DragData{}, dragMask(event->possibleActions()))) {
+    if (m_client && m_client->onDragEnter(*m_browser, event->possibleActions())) {
         event->ignore();
         return;
     }
