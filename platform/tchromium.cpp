@@ -203,7 +203,7 @@ bool TChromium::eventFilter(QObject *watched, QEvent *event)
 
 void TChromium::onBeforeContextMenu(engine::Browser &browser, engine::MenuModel &model)
 {
-    const ContextMenuParams params;
+    const ContextMenuParams params{};
     notify(OnBeforeContextMenu, browser, params, model);
 }
 
@@ -231,7 +231,7 @@ bool TChromium::onBeforePopup(engine::Browser &browser, engine::WindowKind kind)
 
 bool TChromium::onDragEnter(engine::Browser &browser, Qt::DropActions actions)
 {
-    const DragData dragData;
+    const DragData dragData{};
     return ask(OnDragEnter, browser, dragData, dragMask(actions));
 }
 
