@@ -69,7 +69,7 @@ void TPlayGameVeltrion::Chrome_GameClose(QObject *)
 }
 
 void TPlayGameVeltrion::Chrome_GameBeforeContextMenu(QObject *, engine::Browser &,
-                                                     const engine::ContextMenuParams &,
+                                                     const ContextMenuParams &,
                                                      engine::MenuModel &model)
 {
     model.clear();

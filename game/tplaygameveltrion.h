@@ -30,7 +30,7 @@ private:
     void Chrome_GameClose(QObject *Sender);
     // The game page never shows a context menu.
     void Chrome_GameBeforeContextMenu(QObject *Sender, engine::Browser &browser,
-                                      const engine::ContextMenuParams &params,
+                                      const ContextMenuParams &params,
                                       engine::MenuModel &model);
     // F5 and Ctrl+R reload the page, F11 toggles full screen, and Escape ends the page's own
     // full screen (otherwise the page has it, and the engine lets go of a captured mouse).

@@ -1,7 +1,6 @@
 #include "home/tmain.h"
 
 #include "clock/clockstep.h"
-#include "engine/api/popupdisposition.h"
 #include "game/tplaygameveltrion.h"
 #include "pages/pagecommand.h"
 #include "pages/permissionpolicy.h"
@@ -62,7 +61,7 @@ void TMain::CustomExceptionHandler(QObject *, const std::exception &)
 }
 
 void TMain::Chrome_HomeBeforeContextMenu(QObject *, engine::Browser &,
-                                         const engine::ContextMenuParams &,
+                                         const ContextMenuParams &,
                                          engine::MenuModel &model)
 {
     model.clear();
@@ -70,7 +69,7 @@ void TMain::Chrome_HomeBeforeContextMenu(QObject *, engine::Browser &,
 
 void TMain::Chrome_HomeJsdialog(QObject *, engine::Browser &, const QString &originUrl,
                                 const QString &, engine::DialogType, const QString &messageText,
-                                const QString &, engine::DialogCallback &, bool &suppressMessage,
+                                const QString &, DialogCallback &, bool &suppressMessage,
                                 bool &Result)
 {
     Result = true;
@@ -120,13 +119,12 @@ void TMain::putAway()
 void TMain::Chrome_HomeBeforePopup(QObject *, engine::Browser &, const QString &,
                                    int targetDisposition, bool, bool &Result)
 {
-    using namespace engine;
     Result = targetDisposition == WOD_NEW_FOREGROUND_TAB ||
              targetDisposition == WOD_NEW_BACKGROUND_TAB || targetDisposition == WOD_NEW_POPUP ||
              targetDisposition == WOD_NEW_WINDOW;
 }
 
-void TMain::Chrome_HomeDragEnter(QObject *, engine::Browser &, const engine::DragData &, int,
+void TMain::Chrome_HomeDragEnter(QObject *, engine::Browser &, const DragData &, int,
                                  bool &Result)
 {
     Result = true;

@@ -32,14 +32,14 @@ private:
 
     // The home page never shows a context menu.
     void Chrome_HomeBeforeContextMenu(QObject *Sender, engine::Browser &browser,
-                                      const engine::ContextMenuParams &params,
+                                      const ContextMenuParams &params,
                                       engine::MenuModel &model);
     // Every dialog is taken over; one raised by the portal itself, before the game window is
     // shown, is a page command.
     void Chrome_HomeJsdialog(QObject *Sender, engine::Browser &browser, const QString &originUrl,
                              const QString &acceptLang, engine::DialogType dialogType,
                              const QString &messageText, const QString &defaultPromptText,
-                             engine::DialogCallback &callback, bool &suppressMessage,
+                             DialogCallback &callback, bool &suppressMessage,
                              bool &Result);
     // New tabs, popups and windows are cancelled.
     void Chrome_HomeBeforePopup(QObject *Sender, engine::Browser &browser,
@@ -47,7 +47,7 @@ private:
                                 bool userGesture, bool &Result);
     // Every drag onto the home page is refused.
     void Chrome_HomeDragEnter(QObject *Sender, engine::Browser &browser,
-                              const engine::DragData &dragData, int mask, bool &Result);
+                              const DragData &dragData, int mask, bool &Result);
     // No window of the engine's own opens over the home page: no file chooser, no colour
     // picker.
     void Chrome_HomeNativeDialog(QObject *Sender, engine::Browser &browser,

@@ -8,6 +8,39 @@
 
 namespace parvex {
 
+namespace {
+
+// Qt's four kinds of new window, by the dispositions they stand for.
+constexpr int dispositionFor(engine::WindowKind kind)
+{
+    switch (kind) {
+    case engine::WindowKind::BrowserTab:
+        return WOD_NEW_FOREGROUND_TAB;
+    case engine::WindowKind::BackgroundTab:
+        return WOD_NEW_BACKGROUND_TAB;
+    case engine::WindowKind::Dialog:
+        return WOD_NEW_POPUP;
+    case engine::WindowKind::BrowserWindow:
+        return WOD_NEW_WINDOW;
+    default:
+        return WOD_UNKNOWN;
+    }
+}
+
+int dragMask(Qt::DropActions actions)
+{
+    int mask = 0;
+    if (actions & Qt::CopyAction)
+        mask |= DragCopy;
+    if (actions & Qt::LinkAction)
+        mask |= DragLink;
+    if (actions & Qt::MoveAction)
+        mask |= DragMove;
+    return mask;
+}
+
+}  // namespace
+
 // Every engine event reaches the window's handler through notify or ask, so that no failure
 // of the handler reaches the engine, whichever event it is.
 template <class Handler, class... Args>
@@ -168,33 +201,38 @@ bool TChromium::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TChromium::onBeforeContextMenu(engine::Browser &browser,
-                                    const engine::ContextMenuParams &params,
-                                    engine::MenuModel &model)
+void TChromium::onBeforeContextMenu(engine::Browser &browser, engine::MenuModel &model)
 {
+    const ContextMenuParams params{};
     notify(OnBeforeContextMenu, browser, params, model);
 }
 
-bool TChromium::onJsdialog(engine::Browser &browser, const QString &originUrl,
+bool TChromium::onJsdialog(engine::Browser &browser, const QUrl &origin,
                            engine::DialogType dialogType, const QString &messageText,
-                           const QString &defaultPromptText, engine::DialogCallback &callback,
-                           bool &suppressMessage)
+                           const QString &defaultPromptText)
 {
-    // The engine does not say which languages the page accepts.
+    // The engine does not say which languages the page accepts, nor hand out a way to answer
+    // the dialog later.
+    const QString originUrl = origin.toString();
     const QString acceptLang;
-    return ask(OnJsdialog, browser, originUrl, acceptLang, dialogType, messageText,
-               defaultPromptText, callback, suppressMessage);
+    DialogCallback callback;
+    bool suppressMessage = false;
+    const bool takenOver = ask(OnJsdialog, browser, originUrl, acceptLang, dialogType,
+                               messageText, defaultPromptText, callback, suppressMessage);
+    return takenOver || suppressMessage;
 }
 
-bool TChromium::onBeforePopup(engine::Browser &browser, const QString &targetUrl,
-                              int targetDisposition, bool userGesture)
+bool TChromium::onBeforePopup(engine::Browser &browser, engine::WindowKind kind)
 {
-    return ask(OnBeforePopup, browser, targetUrl, targetDisposition, userGesture);
+    // Asked before the new window has a page, and only on a click or key in the page.
+    const QString targetUrl;
+    return ask(OnBeforePopup, browser, targetUrl, dispositionFor(kind), true);
 }
 
-bool TChromium::onDragEnter(engine::Browser &browser, const engine::DragData &dragData, int mask)
+bool TChromium::onDragEnter(engine::Browser &browser, Qt::DropActions actions)
 {
-    return ask(OnDragEnter, browser, dragData, mask);
+    const DragData dragData{};
+    return ask(OnDragEnter, browser, dragData, dragMask(actions));
 }
 
 bool TChromium::onNativeDialog(engine::Browser &browser, engine::NativeDialog dialog)
@@ -225,10 +263,10 @@ bool TChromium::onFullscreenModeChange(engine::Browser &browser, bool fullscreen
     return true;
 }
 
-bool TChromium::onPermissionRequest(engine::Browser &browser, const QString &securityOrigin,
+bool TChromium::onPermissionRequest(engine::Browser &browser, const QUrl &securityOrigin,
                                     engine::Permission permission)
 {
-    return ask(OnPermissionRequest, browser, securityOrigin, permission);
+    return ask(OnPermissionRequest, browser, securityOrigin.toString(), permission);
 }
 
 }  // namespace parvex

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/api/engineapi.h"
+#include "platform/browserevents.h"
 #include "platform/form.h"
 
 #include <QWidget>
@@ -34,7 +35,9 @@ public:
     // once loading, when it is not null, has loaded its page (see engine::Browser::discard).
     void discard(TChromium *loading);
 
-    // Whether the engine runs all in this one process.
+    // Whether the engine runs all in this one process. Fixed for the run, and true unless the
+    // Flash plug-in's file is shipped (engine::processModel): a branch on it is taken in every
+    // run without that file.
     static bool singleProcess();
 
     // Full screen: the control's window fills its screen, and the browser fills the window.
@@ -50,19 +53,26 @@ public:
 
     QString DefaultUrl = QStringLiteral("about:blank");
 
-    std::function<void(QObject *Sender, engine::Browser &browser,
-                       const engine::ContextMenuParams &params, engine::MenuModel &model)>
+    // The engine passes nothing in params; an emptied model shows no menu.
+    std::function<void(QObject *Sender, engine::Browser &browser, const ContextMenuParams &params,
+                       engine::MenuModel &model)>
         OnBeforeContextMenu;
+    // Result true takes the dialog over and the engine shows nothing, as does suppressMessage;
+    // both start false. acceptLang is empty, and callback answers nothing: a dialog taken over
+    // counts as dismissed.
     std::function<void(QObject *Sender, engine::Browser &browser, const QString &originUrl,
                        const QString &acceptLang, engine::DialogType dialogType,
                        const QString &messageText, const QString &defaultPromptText,
-                       engine::DialogCallback &callback, bool &suppressMessage, bool &Result)>
+                       DialogCallback &callback, bool &suppressMessage, bool &Result)>
         OnJsdialog;
+    // Result true cancels the new window. targetUrl is empty and userGesture true: the engine
+    // asks before the window has a page, and only on a click or key in the page.
     std::function<void(QObject *Sender, engine::Browser &browser, const QString &targetUrl,
                        int targetDisposition, bool userGesture, bool &Result)>
         OnBeforePopup;
-    std::function<void(QObject *Sender, engine::Browser &browser,
-                       const engine::DragData &dragData, int mask, bool &Result)>
+    // Result true refuses the drag; mask holds DragOperation bits, dragData nothing.
+    std::function<void(QObject *Sender, engine::Browser &browser, const DragData &dragData,
+                       int mask, bool &Result)>
         OnDragEnter;
     // Result true keeps the engine's own window (a file chooser, a colour picker) from opening;
     // it starts false.
@@ -98,21 +108,16 @@ private:
     void setWindowFullScreen(bool on);
 
     // engine::BrowserClient
-    void onBeforeContextMenu(engine::Browser &browser, const engine::ContextMenuParams &params,
-                             engine::MenuModel &model) override;
-    bool onJsdialog(engine::Browser &browser, const QString &originUrl,
-                    engine::DialogType dialogType, const QString &messageText,
-                    const QString &defaultPromptText, engine::DialogCallback &callback,
-                    bool &suppressMessage) override;
-    bool onBeforePopup(engine::Browser &browser, const QString &targetUrl, int targetDisposition,
-                       bool userGesture) override;
-    bool onDragEnter(engine::Browser &browser, const engine::DragData &dragData,
-                     int mask) override;
+    void onBeforeContextMenu(engine::Browser &browser, engine::MenuModel &model) override;
+    bool onJsdialog(engine::Browser &browser, const QUrl &origin, engine::DialogType dialogType,
+                    const QString &messageText, const QString &defaultPromptText) override;
+    bool onBeforePopup(engine::Browser &browser, engine::WindowKind kind) override;
+    bool onDragEnter(engine::Browser &browser, Qt::DropActions actions) override;
     bool onNativeDialog(engine::Browser &browser, engine::NativeDialog dialog) override;
     bool onPreKeyEvent(engine::Browser &browser, const engine::KeyEvent &event) override;
     bool onFullscreenModeChange(engine::Browser &browser, bool fullscreen) override;
     void onClose(engine::Browser &browser) override;
-    bool onPermissionRequest(engine::Browser &browser, const QString &securityOrigin,
+    bool onPermissionRequest(engine::Browser &browser, const QUrl &securityOrigin,
                              engine::Permission permission) override;
     void closeAllowed();
     // Runs the window's handler for an event, when one is bound, guarded.

@@ -22,7 +22,7 @@
 //                           that the floor plays Flash content exactly as the client does.
 #include "engine/module/rufflefiles.h"
 #include "engine/module/ruffleplayer.h"
-#include "engine/module/scenegraph.h"
+#include "engine/rules/scenegraph.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -4,6 +4,7 @@
 // by one, so everything here is plain abstract classes and value types.
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 class QWidget;
 
@@ -13,17 +14,9 @@ namespace parvex::engine {
 struct Settings {
     // Chromium switches, appended in this order after the ones the user gave.
     QStringList switches;
-    bool pluginsEnabled = true;
 };
 
 enum class DialogType { Alert, Confirm, Prompt };
-
-// The engine's handle of a JavaScript dialog that the application took over. No window answers
-// one: a dialog taken over counts as dismissed.
-class DialogCallback {
-protected:
-    ~DialogCallback() = default;
-};
 
 // The items of a context menu about to be shown; an emptied model shows no menu.
 class MenuModel {
@@ -32,13 +25,11 @@ public:
     virtual void clear() = 0;
 };
 
-// Where a context menu was asked for, and what a drag carries: no window looks, so the engine
-// passes nothing in them.
-struct ContextMenuParams {};
-struct DragData {};
-
-// What a drag allows, as bits.
-enum DragOperation : int { DragCopy = 1, DragLink = 2, DragMove = 16 };
+// How a page asks for a new window, as the engine reports it. Qt already folds the click's
+// modifiers into the kind: shift-click is a window, ctrl/middle-click a background tab,
+// ctrl+shift-click a foreground tab. Qt tells nothing else about the window before it has a
+// page: neither its address, nor its frame name, nor its features.
+enum class WindowKind { BrowserWindow = 0, BrowserTab = 1, Dialog = 2, BackgroundTab = 3 };
 
 // What a page asks to use beyond showing itself. Other stands for whatever the engine asks
 // about without a name here.
@@ -108,18 +99,17 @@ public:
     virtual ~BrowserClient() = default;
 
     // context menu: the model holds the standard items; emptying it shows no menu.
-    virtual void onBeforeContextMenu(Browser &browser, const ContextMenuParams &params,
-                                     MenuModel &model) = 0;
-    // JS dialogs: true takes the dialog over and the engine shows nothing; it counts as
-    // dismissed. False with suppressMessage set dismisses it without showing it.
-    virtual bool onJsdialog(Browser &browser, const QString &originUrl, DialogType dialogType,
-                            const QString &messageText, const QString &defaultPromptText,
-                            DialogCallback &callback, bool &suppressMessage) = 0;
-    // life span: true cancels the popup; false lets the engine open it in a window of its own.
-    virtual bool onBeforePopup(Browser &browser, const QString &targetUrl, int targetDisposition,
-                               bool userGesture) = 0;
-    // drag: true refuses the drag.
-    virtual bool onDragEnter(Browser &browser, const DragData &dragData, int mask) = 0;
+    virtual void onBeforeContextMenu(Browser &browser, MenuModel &model) = 0;
+    // JS dialogs: a frame of origin (empty for a sandboxed or data: frame) raises a dialog;
+    // true takes it over and the engine shows nothing: it counts as dismissed.
+    virtual bool onJsdialog(Browser &browser, const QUrl &origin, DialogType dialogType,
+                            const QString &messageText, const QString &defaultPromptText) = 0;
+    // life span: a page asks for a new window of this kind, on a click or key in it (the
+    // engine's popup blocker turns down the rest); true cancels it, false lets the engine open
+    // it in a window of its own.
+    virtual bool onBeforePopup(Browser &browser, WindowKind kind) = 0;
+    // drag: a drag that allows these actions enters the view; true refuses it.
+    virtual bool onDragEnter(Browser &browser, Qt::DropActions actions) = 0;
     // native dialogs: the page is about to open one of the engine's own windows; true keeps it
     // from opening (a file chooser then chooses no files).
     virtual bool onNativeDialog(Browser &browser, NativeDialog dialog) = 0;
@@ -132,7 +122,7 @@ public:
     virtual void onClose(Browser &browser) = 0;
     // permissions: true grants what a page of securityOrigin asked for, false refuses it; the
     // page has its answer as soon as this returns.
-    virtual bool onPermissionRequest(Browser &browser, const QString &securityOrigin,
+    virtual bool onPermissionRequest(Browser &browser, const QUrl &securityOrigin,
                                      Permission permission) = 0;
 };
 

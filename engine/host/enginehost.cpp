@@ -49,7 +49,6 @@ Settings engineSettings(const QString &executableDirectory, ShippedPlugins shipp
     settings.switches << QStringLiteral("--no-sandbox") << QStringLiteral("--disable-logging")
                       << QStringLiteral("--log-level=3");
     settings.switches += pluginSwitches(executableDirectory);
-    settings.pluginsEnabled = true;
     return settings;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/api/engineapi.h"
-#include "engine/module/closerequest.h"
+#include "engine/rules/closerequest.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
 #include "engine/module/enginecontext.h"
 
-#include "engine/module/chromiumflags.h"
 #include "engine/module/rufflefiles.h"
 #include "engine/module/ruffleplayer.h"
-#include "engine/module/scenegraph.h"
+#include "engine/rules/chromiumflags.h"
+#include "engine/rules/scenegraph.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -77,7 +77,8 @@ EngineContext::EngineContext(const Settings &settings)
     if (softwareSceneGraph)
         useSoftwareSceneGraph();
     QWebEngineSettings *pageSettings = m_profile->settings();
-    pageSettings->setAttribute(QWebEngineSettings::PluginsEnabled, settings.pluginsEnabled);
+    // Off by default: pages would neither see the shipped plug-ins nor make an instance of one.
+    pageSettings->setAttribute(QWebEngineSettings::PluginsEnabled, true);
     // The engine's popup blocker: off, window.open works only on a click or key in the page,
     // as in a browser. A script that opens windows by itself gets none and no page is made.
     pageSettings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/api/engineapi.h"
-#include "engine/module/keyrepeat.h"
-#include "engine/module/viewinputfilter.h"
+#include "engine/rules/keyrepeat.h"
+#include "engine/rules/viewinputfilter.h"
 
 class QWidget;
 

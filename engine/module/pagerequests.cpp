@@ -1,6 +1,6 @@
 #include "engine/module/pagerequests.h"
 
-#include "engine/module/useractivation.h"
+#include "engine/rules/useractivation.h"
 
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineQuotaRequest>
@@ -46,8 +46,7 @@ PageRequests::PageRequests(QWebEnginePage *page, Browser *browser, BrowserClient
 
 bool PageRequests::granted(const QUrl &securityOrigin, Permission permission) const
 {
-    return m_client && m_client->onPermissionRequest(*m_browser, securityOrigin.toString(),
-                                                     permission);
+    return m_client && m_client->onPermissionRequest(*m_browser, securityOrigin, permission);
 }
 
 void PageRequests::answerFeature(const QUrl &securityOrigin, QWebEnginePage::Feature feature)

@@ -1,6 +1,6 @@
 #include "engine/module/popupplacement.h"
 
-#include "engine/module/screenfit.h"
+#include "engine/rules/screenfit.h"
 
 #include <QEvent>
 #include <QGuiApplication>

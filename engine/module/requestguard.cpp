@@ -1,6 +1,6 @@
 #include "engine/module/requestguard.h"
 
-#include "engine/module/urlpolicy.h"
+#include "engine/rules/urlpolicy.h"
 
 namespace parvex::engine {
 

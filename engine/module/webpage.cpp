@@ -1,14 +1,13 @@
 #include "engine/module/webpage.h"
 
-#include "engine/api/popupdisposition.h"
 #include "engine/module/dialogguard.h"
 #include "engine/module/enginecontext.h"
 #include "engine/module/framepacing.h"
-#include "engine/module/origintitle.h"
 #include "engine/module/pagerequests.h"
 #include "engine/module/popupplacement.h"
-#include "engine/module/urlpolicy.h"
 #include "engine/module/webview.h"
+#include "engine/rules/origintitle.h"
+#include "engine/rules/urlpolicy.h"
 
 #include <QTimer>
 #include <QWebEngineView>
@@ -16,8 +15,6 @@
 namespace parvex::engine {
 
 namespace {
-
-class TakenOverDialog : public DialogCallback {};
 
 // Qt's window type is cast straight into WindowKind.
 static_assert(int(WindowKind::BrowserWindow) == QWebEnginePage::WebBrowserWindow);
@@ -56,16 +53,10 @@ bool WebPage::bringQuestionForward()
     return true;
 }
 
-WebPage::DialogAnswer WebPage::askClient(const QUrl &securityOrigin, DialogType type,
-                                         const QString &msg, const QString &defaultValue)
+bool WebPage::takenOver(const QUrl &securityOrigin, DialogType type, const QString &msg,
+                        const QString &defaultValue)
 {
-    DialogAnswer answer;
-    if (!m_client)
-        return answer;
-    TakenOverDialog dialog;
-    answer.takenOver = m_client->onJsdialog(*m_browser, securityOrigin.toString(), type, msg,
-                                            defaultValue, dialog, answer.suppressed);
-    return answer;
+    return m_client && m_client->onJsdialog(*m_browser, securityOrigin, type, msg, defaultValue);
 }
 
 std::optional<WebPage::Shown> WebPage::showPageDialog(const QUrl &securityOrigin,
@@ -100,8 +91,7 @@ std::optional<WebPage::Shown> WebPage::showDialog(const PageDialog::Content &con
 
 void WebPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
 {
-    const DialogAnswer answer = askClient(securityOrigin, DialogType::Alert, msg, QString());
-    if (!answer.takenOver && !answer.suppressed)
+    if (!takenOver(securityOrigin, DialogType::Alert, msg, QString()))
         showPageDialog(securityOrigin, DialogType::Alert, msg, QString());
 }
 
@@ -117,8 +107,7 @@ bool WebPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
         emit leavePageAnswered(shown->accepted);
         return shown->accepted;
     }
-    const DialogAnswer answer = askClient(securityOrigin, DialogType::Confirm, msg, QString());
-    if (answer.takenOver || answer.suppressed)
+    if (takenOver(securityOrigin, DialogType::Confirm, msg, QString()))
         // A dialog taken over counts as dismissed, so the script goes on.
         return false;
     const auto shown = showPageDialog(securityOrigin, DialogType::Confirm, msg, QString());
@@ -128,8 +117,7 @@ bool WebPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
 bool WebPage::javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,
                                const QString &defaultValue, QString *result)
 {
-    const DialogAnswer answer = askClient(securityOrigin, DialogType::Prompt, msg, defaultValue);
-    if (answer.takenOver || answer.suppressed)
+    if (takenOver(securityOrigin, DialogType::Prompt, msg, defaultValue))
         return false;
     const auto shown = showPageDialog(securityOrigin, DialogType::Prompt, msg, defaultValue);
     if (!shown || !shown->accepted)
@@ -154,11 +142,10 @@ QStringList WebPage::chooseFiles(FileSelectionMode mode, const QStringList &oldF
 
 QWebEnginePage *WebPage::createWindow(WebWindowType type)
 {
-    const int disposition = dispositionFor(static_cast<WindowKind>(static_cast<int>(type)));
-    // Qt 5 does not tell the target before the new page exists. A script gets here only on a
-    // gesture (the engine's popup blocker is on), a link only on a click.
+    // A script gets here only on a gesture (the engine's popup blocker is on), a link only on a
+    // click.
     const bool cancel =
-        m_client && m_client->onBeforePopup(*m_browser, QString(), disposition, true);
+        m_client && m_client->onBeforePopup(*m_browser, static_cast<WindowKind>(type));
     const EngineContext *context = EngineContext::instance();
     if (cancel || !context || !context->mayOpenPopup())
         return refusePopup();

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/api/engineapi.h"
-#include "engine/module/dialogrun.h"
 #include "engine/module/pagedialog.h"
+#include "engine/rules/dialogrun.h"
 
 #include <QPointer>
 #include <QWebEnginePage>
@@ -57,12 +57,9 @@ protected:
     bool certificateError(const QWebEngineCertificateError &error) override;
 
 private:
-    struct DialogAnswer {
-        bool takenOver = false;
-        bool suppressed = false;
-    };
-    DialogAnswer askClient(const QUrl &securityOrigin, DialogType type, const QString &msg,
-                           const QString &defaultValue);
+    // Whether the client took the dialog over: the engine then shows nothing.
+    bool takenOver(const QUrl &securityOrigin, DialogType type, const QString &msg,
+                   const QString &defaultValue);
     struct Shown {
         bool accepted = false;
         QString value;

@@ -4,8 +4,8 @@
 #include "engine/module/framepacing.h"
 #include "engine/module/keywatcher.h"
 #include "engine/module/stoppedpage.h"
-#include "engine/module/useractivation.h"
 #include "engine/module/webpage.h"
+#include "engine/rules/useractivation.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -23,18 +23,6 @@ public:
 private:
     QMenu &m_menu;
 };
-
-int dragMask(Qt::DropActions actions)
-{
-    int mask = 0;
-    if (actions & Qt::CopyAction)
-        mask |= DragCopy;
-    if (actions & Qt::LinkAction)
-        mask |= DragLink;
-    if (actions & Qt::MoveAction)
-        mask |= DragMove;
-    return mask;
-}
 
 }  // namespace
 
@@ -64,7 +52,7 @@ void WebView::contextMenuEvent(QContextMenuEvent *event)
     QMenu *menu = page()->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QMenuModel model(*menu);
-    m_client->onBeforeContextMenu(*m_browser, ContextMenuParams{}, model);
+    m_client->onBeforeContextMenu(*m_browser, model);
     if (menu->actions().isEmpty()) {
         delete menu;
         return;
@@ -74,8 +62,7 @@ void WebView::contextMenuEvent(QContextMenuEvent *event)
 
 void WebView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (m_client &&
-        m_client->onDragEnter(*m_browser, DragData{}, dragMask(event->possibleActions()))) {
+    if (m_client && m_client->onDragEnter(*m_browser, event->possibleActions())) {
         event->ignore();
         return;
     }

@@ -1,10 +1,14 @@
 #include "engine/host/enginehost.h"
-#include "engine/module/chromiumflags.h"
+#include "engine/host/sharedlibrary.h"
+#include "engine/rules/chromiumflags.h"
+#include "fakeengine/startedwith.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace parvex::engine {
 namespace {
@@ -27,27 +31,75 @@ TEST(ChromiumFlagsTest, AQuoteCannotBreakAnArgumentApart)
     EXPECT_EQ(chromiumFlags("", {"--x=a\" --evil"}, {}), "\"--x=a --evil\"");
 }
 
-TEST(EngineSwitchesTest, OneProcessUnlessTheFlashPluginIsShipped)
+// A directory like the executable's: the fake engine module under the real module's name, and
+// the plug-in files an operator shipped. Its path has a space in it, as "/opt/my games/" has.
+class ExecutableDirectory {
+public:
+    explicit ExecutableDirectory(const QStringList &plugins)
+    {
+        m_path = m_temporary.filePath(QStringLiteral("my games")) + '/';
+        const bool made =
+            QDir().mkpath(m_path + "plugins") &&
+            QFile::link(QStringLiteral(PARVEX_FAKE_ENGINE_DIR) + EngineHost::LibraryName,
+                        m_path + EngineHost::LibraryName) &&
+            std::all_of(plugins.begin(), plugins.end(), [this](const QString &name) {
+                return QFile(m_path + "plugins/" + name).open(QIODevice::WriteOnly);
+            });
+        if (!made)
+            ADD_FAILURE() << "could not make " << m_path.toStdString();
+    }
+
+    const QString &path() const { return m_path; }
+
+private:
+    QTemporaryDir m_temporary;
+    QString m_path;
+};
+
+// What the module's initialize entry was last given.
+Settings moduleStartedWith(const QString &directory)
 {
-    const QString directory = QStringLiteral("/opt/my games/");
-    const QStringList common = QStringList{"--no-sandbox", "--disable-logging", "--log-level=3"} +
-                               pluginSwitches(directory);
+    const SharedLibrary module(directory + EngineHost::LibraryName);
+    const auto startedWith = reinterpret_cast<test::StartedWithFn>(
+        module.resolve(test::StartedWithEntry));
+    return startedWith ? *startedWith() : Settings{};
+}
+
+// The switches the engine runs with, as they reach the module from the host, for each set of
+// plug-in files an operator may ship; written out, since each is what a player's engine gets.
+TEST(EngineSwitchesTest, TheModuleGetsThePluginSwitchesInOneProcessUnlessFlashIsShipped)
+{
+    const QStringList unsandboxedWithoutLog = {"--no-sandbox", "--disable-logging",
+                                               "--log-level=3"};
+    const auto pluginSwitchesIn = [](const QString &directory) {
+        return QStringList{
+            "--ppapi-out-of-process",
+            "--enable-npapi",
+            "--ppapi-flash-path=" + directory + "plugins/pepflashplayer.dll",
+            "--ppapi-flash-version=20.0.0.267",
+            "--register-pepper-plugins=" + directory +
+                "plugins/npfancygame.dll;application/fancy-npruntime-fancy3d-plugin",
+        };
+    };
     const struct {
-        ShippedPlugins shipped;
+        QStringList shipped;
         ProcessModel model;
-        QStringList switches;
+        // Before the rest.
+        QStringList processSwitches;
     } cases[] = {
-        {{false, false}, ProcessModel::Single, QStringList{"--single-process"} + common},
-        {{false, true}, ProcessModel::Single,
-         QStringList{"--single-process", "--ppapi-in-process"} + common},
-        {{true, false}, ProcessModel::Separate, common},
-        {{true, true}, ProcessModel::Separate, common},
+        {{}, ProcessModel::Single, {"--single-process"}},
+        {{"npfancygame.dll"}, ProcessModel::Single, {"--single-process", "--ppapi-in-process"}},
+        {{"pepflashplayer.dll"}, ProcessModel::Separate, {}},
+        {{"pepflashplayer.dll", "npfancygame.dll"}, ProcessModel::Separate, {}},
     };
     for (const auto &row : cases) {
-        SCOPED_TRACE(testing::Message() << "flash " << row.shipped.flash << ", 3D "
-                                        << row.shipped.fancy);
-        EXPECT_EQ(processModel(row.shipped), row.model);
-        EXPECT_EQ(engineSettings(directory, row.shipped).switches, row.switches);
+        SCOPED_TRACE(row.shipped.join(' ').toStdString());
+        const ExecutableDirectory directory(row.shipped);
+        EngineHost host(directory.path());
+        host.load();
+        EXPECT_EQ(moduleStartedWith(directory.path()).switches,
+                  row.processSwitches + unsandboxedWithoutLog + pluginSwitchesIn(directory.path()));
+        EXPECT_EQ(host.singleProcess(), row.model == ProcessModel::Single);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "engine/module/keyrepeat.h"
+#include "engine/rules/keyrepeat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/module/dialogrun.h"
-#include "engine/module/origintitle.h"
+#include "engine/rules/dialogrun.h"
+#include "engine/rules/origintitle.h"
 
 #include <gtest/gtest.h>
 

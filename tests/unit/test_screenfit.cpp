@@ -1,4 +1,4 @@
-#include "engine/module/screenfit.h"
+#include "engine/rules/screenfit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/module/useractivation.h"
+#include "engine/rules/useractivation.h"
 #include "offscreenapplication.h"
 
 #include <gtest/gtest.h>

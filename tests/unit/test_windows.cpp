@@ -201,6 +201,21 @@ TEST_F(GameWindowTest, ThePageKeepsTheEnginesOwnWindowsAndPlaysItsSoundAtOnce)
     EXPECT_FALSE(browser->openNativeDialog(engine::NativeDialog::Window));
 }
 
+// Qt's four kinds of new window, each of which a page can ask for.
+constexpr engine::WindowKind windowKinds[] = {
+    engine::WindowKind::BrowserWindow, engine::WindowKind::BrowserTab,
+    engine::WindowKind::Dialog, engine::WindowKind::BackgroundTab};
+
+TEST_F(GameWindowTest, ThePageOpensWindowsAndTakesDragsButShowsNoContextMenu)
+{
+    for (const engine::WindowKind kind : windowKinds) {
+        SCOPED_TRACE(int(kind));
+        EXPECT_FALSE(browser->openWindow(kind));
+    }
+    EXPECT_FALSE(browser->dragEnter(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction));
+    EXPECT_FALSE(browser->showContextMenu());
+}
+
 // The home window, its clock and zone steps replaced by ones that only note when they ran.
 class HomeWindowTest : public WindowsTest {
 protected:
@@ -263,6 +278,20 @@ TEST_F(HomeWindowTest, ThePageOpensNoneOfTheEnginesOwnWindowsAndKeepsItsRuleForS
     EXPECT_FALSE(browser->autoplay);
     EXPECT_TRUE(browser->openNativeDialog(engine::NativeDialog::FileChooser));
     EXPECT_TRUE(browser->openNativeDialog(engine::NativeDialog::Window));
+}
+
+TEST_F(HomeWindowTest, ThePageOpensNoWindowTakesNoDragAndShowsNoContextMenu)
+{
+    for (const engine::WindowKind kind : windowKinds) {
+        SCOPED_TRACE(int(kind));
+        EXPECT_TRUE(browser->openWindow(kind));
+    }
+    for (const Qt::DropActions actions : {Qt::DropActions(Qt::CopyAction),
+                                          Qt::DropActions(Qt::MoveAction | Qt::LinkAction)}) {
+        SCOPED_TRACE(int(actions));
+        EXPECT_TRUE(browser->dragEnter(actions));
+    }
+    EXPECT_FALSE(browser->showContextMenu());
 }
 
 TEST_F(HomeWindowTest, APageCommandOfThePortalHandsOverToOneGameWindow)

@@ -51,13 +51,23 @@ public:
     // The page leaves its full screen by itself (exitFullscreen() in its script).
     void leaveFullscreen() { exitFullscreen(); }
     // The page raises a JavaScript dialog; true: the client took it over.
-    bool raiseDialog(const QString &origin, const QString &text)
+    bool raiseDialog(const QUrl &origin, const QString &text)
     {
-        struct TakenOver : DialogCallback {
-        } dialog;
-        bool suppressMessage = false;
-        return m_client->onJsdialog(*this, origin, DialogType::Alert, text, QString(), dialog,
-                                    suppressMessage);
+        return m_client->onJsdialog(*this, origin, DialogType::Alert, text, QString());
+    }
+    // The page asks for a new window of this kind, as a click on a link would; true: cancelled.
+    bool openWindow(WindowKind kind) { return m_client->onBeforePopup(*this, kind); }
+    // A drag that allows these actions enters the view; true: refused.
+    bool dragEnter(Qt::DropActions actions) { return m_client->onDragEnter(*this, actions); }
+    // The player asks for the context menu; true: it has items left to show.
+    bool showContextMenu()
+    {
+        struct Items : MenuModel {
+            void clear() override { left = false; }
+            bool left = true;
+        } items;
+        m_client->onBeforeContextMenu(*this, items);
+        return items.left;
     }
     // The page is about to open one of the engine's own windows; true: kept from opening.
     bool openNativeDialog(NativeDialog dialog) { return m_client->onNativeDialog(*this, dialog); }

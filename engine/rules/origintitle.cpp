@@ -1,4 +1,4 @@
-#include "engine/module/origintitle.h"
+#include "engine/rules/origintitle.h"
 
 namespace parvex::engine {
 

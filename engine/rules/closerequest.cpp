@@ -1,4 +1,4 @@
-#include "engine/module/closerequest.h"
+#include "engine/rules/closerequest.h"
 
 #include <utility>
 

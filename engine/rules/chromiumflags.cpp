@@ -1,4 +1,4 @@
-#include "engine/module/chromiumflags.h"
+#include "engine/rules/chromiumflags.h"
 
 namespace parvex::engine {
 

@@ -1,4 +1,4 @@
-#include "engine/module/scenegraph.h"
+#include "engine/rules/scenegraph.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>

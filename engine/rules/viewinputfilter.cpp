@@ -1,4 +1,4 @@
-#include "engine/module/viewinputfilter.h"
+#include "engine/rules/viewinputfilter.h"
 
 #include <QChildEvent>
 #include <QWidget>

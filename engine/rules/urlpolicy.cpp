@@ -1,4 +1,4 @@
-#include "engine/module/urlpolicy.h"
+#include "engine/rules/urlpolicy.h"
 
 namespace parvex::engine {
 

@@ -1,4 +1,4 @@
-#include "engine/module/dialogrun.h"
+#include "engine/rules/dialogrun.h"
 
 namespace parvex::engine {
 

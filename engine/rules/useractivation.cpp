@@ -1,4 +1,4 @@
-#include "engine/module/useractivation.h"
+#include "engine/rules/useractivation.h"
 
 #include <QKeyEvent>
 #include <QWidget>

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/module/viewinputfilter.h"
+#include "engine/rules/viewinputfilter.h"
 
 #include <QtGlobal>
 
