@@ -8,9 +8,9 @@
 #include "platform/application.h"
 #include "platform/closewatch.h"
 #include "platform/errorbox.h"
-#include "platform/fonts.h"
-#include "platform/shutdownbound.h"
 #include "platform/singleclient.h"
+#include "system/fonts.h"
+#include "system/shutdownbound.h"
 
 #include <chrono>
 #include <cstdint>
@@ -28,10 +28,10 @@ int Parvex(int argc, char **argv)
 {
     // Made first, so that it bounds everything that is undone after the last window, the
     // toolkit's own end included.
-    std::optional<platform::ShutdownBound> shutdownBound;
+    std::optional<system::ShutdownBound> shutdownBound;
     std::optional<clock::CurlGlobal> curl(std::in_place);
     const QString directory = engine::executableDirectory();
-    platform::registerFont(directory + QStringLiteral("plugins/Font.ttf"));
+    system::registerFont(directory + QStringLiteral("plugins/Font.ttf"));
 
     TApplication application(argc, argv);
     // Made after the application object, so that on every way out the engine is shut down

@@ -1,8 +1,8 @@
 #include "clock/timerequest.h"
 
 #include "clock/curl.h"
-#include "platform/systemclock.h"
 #include "settings.h"
+#include "system/systemclock.h"
 
 #include <system_error>
 
@@ -20,7 +20,7 @@ TimeRequest::TimeRequest()
                                   QStringLiteral("GET"), &m_stop);
             // The clock step goes on to the system bus: its connection is made here too.
             if (!m_stop)
-                platform::connectToTimeService();
+                system::connectToTimeService();
             return answer;
         });
     } catch (const std::system_error &) {

@@ -1,10 +1,9 @@
 #include "base/failure.h"
 #include "clock/clockfromanswer.h"
 #include "clock/clockstep.h"
-#include "clock/timeanswer.h"
-#include "platform/systembus.h"
-#include "platform/systemclock.h"
 #include "privatesystembus.h"
+#include "system/systembus.h"
+#include "system/systemclock.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +91,7 @@ TEST_P(SetSystemTimeOnBus, SendsTheInstantInMicrosecondsAbsoluteAndInteractive)
 {
     const std::int64_t seconds = GetParam();
 
-    platform::setSystemTime(platform::UnixSeconds{std::chrono::seconds{seconds}});
+    system::setSystemTime(UnixSeconds{std::chrono::seconds{seconds}});
 
     expectSetTime(m_bus->calls(), seconds * 1000000);
 }
@@ -182,7 +181,7 @@ TEST(SystemBusConnect, GivesUpOnASilentBusWithinItsBound)
     const SilentSocket silent;
     const auto started = std::chrono::steady_clock::now();
 
-    const auto bus = platform::SystemBus::connect(silent.address(), std::chrono::milliseconds{300});
+    const auto bus = system::SystemBus::connect(silent.address(), std::chrono::milliseconds{300});
 
     EXPECT_EQ(bus, nullptr);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds{2});
@@ -190,14 +189,14 @@ TEST(SystemBusConnect, GivesUpOnASilentBusWithinItsBound)
 
 TEST(SystemBusConnect, GivesUpAtOnceWhereNothingListens)
 {
-    EXPECT_EQ(platform::SystemBus::connect("unix:path=/nonexistent/parvex-test/no_bus",
+    EXPECT_EQ(system::SystemBus::connect("unix:path=/nonexistent/parvex-test/no_bus",
                                            std::chrono::seconds{30}),
               nullptr);
 }
 
 TEST_F(OnPrivateSystemBus, SystemBusConnectsToARunningDaemon)
 {
-    EXPECT_NE(platform::SystemBus::connect(platform::SystemBus::address(), std::chrono::seconds{5}),
+    EXPECT_NE(system::SystemBus::connect(system::SystemBus::address(), std::chrono::seconds{5}),
               nullptr);
 }
 
@@ -211,8 +210,8 @@ TEST(SystemClockWithoutBus, DoesNothingAndRaisesNothing)
         {
             qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/parvex-test/no_bus");
             application();
-            platform::setSystemTime(platform::UnixSeconds{std::chrono::seconds{1790000000}});
-            platform::setTimeZone(QStringLiteral("Asia/Bangkok"));
+            system::setSystemTime(UnixSeconds{std::chrono::seconds{1790000000}});
+            system::setTimeZone(QStringLiteral("Asia/Bangkok"));
             std::exit(0);
         },
         testing::ExitedWithCode(0), "");
