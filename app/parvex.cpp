@@ -1,6 +1,7 @@
 #include "app/parvex.h"
 
 #include "base/failure.h"
+#include "clock/clockstep.h"
 #include "clock/curlhandles.h"
 #include "clock/timerequest.h"
 #include "engine/host/enginehost.h"
@@ -9,11 +10,13 @@
 #include "platform/closewatch.h"
 #include "platform/errorbox.h"
 #include "platform/singleclient.h"
+#include "settings.h"
 #include "system/fonts.h"
 #include "system/shutdownbound.h"
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace parvex {
@@ -44,9 +47,12 @@ int Parvex(int argc, char **argv)
     platform::SingleClient singleClient;
     if (singleClient.handOverOrListen([] { return Application->currentForm(); }))
         return 0;
-    // The time request runs while the engine starts; the clock step takes its answer. Started
-    // once the toolkit has set the process's locale, which the request's text conversion reads.
-    std::optional<clock::TimeRequest> timeRequest(std::in_place);
+    // The time request runs while the engine starts, and the home window's clock step takes its
+    // answer. Started once the toolkit has set the process's locale, which the request's text
+    // conversion reads.
+    std::unique_ptr<clock::TimeRequest> timeRequest =
+        clock::TimeRequest::start(QString::fromLatin1(settings::TimeServiceUrl));
+    TMain::ClockStep = [request = timeRequest.get()] { clock::clockStep(request); };
     Application->Title = QStringLiteral("VELTRION");
     Application->MainFormOnTaskBar = false;
     try {

@@ -1,7 +1,10 @@
 #include "base/failure.h"
 #include "clock/clockfromanswer.h"
 #include "clock/clockstep.h"
+#include "clock/timerequest.h"
+#include "loopbackserver.h"
 #include "privatesystembus.h"
+#include "settings.h"
 #include "system/systembus.h"
 #include "system/systemclock.h"
 
@@ -9,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -18,8 +22,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace parvex::clock::test {
 namespace {
@@ -145,6 +151,126 @@ TEST_F(TimeZoneOnBus, TimeZoneStepAsksForBangkokInteractively)
     EXPECT_EQ(calls[0].method, QStringLiteral("SetTimezone"));
     EXPECT_EQ(calls[0].arguments,
               (QVariantList{QStringLiteral("Asia/Bangkok"), QVariant(true)}));
+}
+
+// --- the clock step and the request started ahead --------------------------------------------
+
+// The request's thread opens the time service's connection once its answer is in, for the whole
+// process: these run on the private bus too, so that it is that bus the process keeps.
+using TimeRequestOnBus = OnPrivateSystemBus;
+
+LoopbackServer::Answer timeAnswer(std::int64_t unixtime)
+{
+    return {httpResponse(200, "OK", R"({"unixtime":)" + std::to_string(unixtime) + "}")};
+}
+
+QString timeUrl(const LoopbackServer &server)
+{
+    return QString::fromStdString(server.url("/api/timezone/Asia/Bangkok"));
+}
+
+bool acceptedWithin(const LoopbackServer &server, std::chrono::seconds bound)
+{
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (server.acceptedConnections() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds{10});
+    return server.acceptedConnections() > 0;
+}
+
+// Sets an environment variable, or unsets it given null, for as long as it lives.
+class ScopedVariable {
+public:
+    ScopedVariable(const char *name, const char *value) : m_name(name), m_was(read(name))
+    {
+        set(value ? std::optional<QByteArray>(value) : std::nullopt);
+    }
+    ~ScopedVariable() { set(m_was); }
+    ScopedVariable(const ScopedVariable &) = delete;
+    ScopedVariable &operator=(const ScopedVariable &) = delete;
+
+private:
+    static std::optional<QByteArray> read(const char *name)
+    {
+        if (!qEnvironmentVariableIsSet(name))
+            return std::nullopt;
+        return qgetenv(name);
+    }
+
+    void set(const std::optional<QByteArray> &value) const
+    {
+        if (value)
+            qputenv(m_name, *value);
+        else
+            qunsetenv(m_name);
+    }
+
+    const char *m_name;
+    std::optional<QByteArray> m_was;
+};
+
+TEST_F(TimeRequestOnBus, TheClockStepTakesTheAnswerOfTheRequestItIsHandedNotAnothers)
+{
+    const std::int64_t instants[] = {1790000000, 1800000000};
+    LoopbackServer first([&instants](int) { return timeAnswer(instants[0]); });
+    LoopbackServer second([&instants](int) { return timeAnswer(instants[1]); });
+    for (const int handed : {0, 1}) {
+        SCOPED_TRACE(handed);
+        m_bus->clearCalls();
+        const std::unique_ptr<TimeRequest> requests[] = {TimeRequest::start(timeUrl(first)),
+                                                         TimeRequest::start(timeUrl(second))};
+        ASSERT_TRUE(requests[0] && requests[1]);
+
+        clockStep(requests[handed].get());
+
+        expectSetTime(m_bus->calls(), instants[handed] * 1000000);
+    }
+}
+
+// libcurl takes its proxy from the environment: through one on loopback that refuses every
+// tunnel, the request the step makes itself shows where it goes and reaches no network.
+TEST_F(TimeRequestOnBus, TheClockStepGivenNoRequestAsksTheServiceItself)
+{
+    LoopbackServer proxy(
+        [](int) { return LoopbackServer::Answer{httpResponse(403, "Forbidden", "")}; });
+    const ScopedVariable throughProxy("https_proxy", proxy.url("").c_str());
+    const ScopedVariable noBypass("no_proxy", nullptr);
+    const ScopedVariable noBypassEither("NO_PROXY", nullptr);
+    const QUrl service(QString::fromLatin1(settings::TimeServiceUrl));
+
+    clockStep(nullptr);
+
+    const auto requests = proxy.requests();
+    ASSERT_FALSE(requests.empty());
+    const std::string tunnel = "CONNECT " + service.host().toStdString() + ":" +
+                               std::to_string(service.port(443)) + " ";
+    EXPECT_EQ(requests[0].head.rfind(tunnel, 0), 0u) << requests[0].head;
+    EXPECT_TRUE(m_bus->calls().empty());
+}
+
+TEST_F(TimeRequestOnBus, AsksTheServiceAtOnceNotWhenItsAnswerIsTaken)
+{
+    LoopbackServer server([](int) { return timeAnswer(1790000000); });
+
+    const std::unique_ptr<TimeRequest> request = TimeRequest::start(timeUrl(server));
+
+    ASSERT_TRUE(request);
+    EXPECT_TRUE(acceptedWithin(server, std::chrono::seconds{5}));
+    EXPECT_EQ(request->takeAnswer(), QStringLiteral(R"({"unixtime":1790000000})"));
+    EXPECT_EQ(server.acceptedConnections(), 1);
+}
+
+TEST_F(TimeRequestOnBus, ARequestWhoseAnswerIsNeverTakenIsBrokenOffWhenItGoes)
+{
+    LoopbackServer silent([](int) { return LoopbackServer::Answer{{}, true}; });
+    std::unique_ptr<TimeRequest> request = TimeRequest::start(timeUrl(silent));
+    ASSERT_TRUE(request);
+    ASSERT_TRUE(acceptedWithin(silent, std::chrono::seconds{5}));
+    const auto started = std::chrono::steady_clock::now();
+
+    request.reset();
+
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds{1500});
+    EXPECT_EQ(silent.acceptedConnections(), 1);
 }
 
 // --- a bus that does not answer --------------------------------------------------------------
