@@ -256,7 +256,9 @@ TEST_F(TimeRequestOnBus, AsksTheServiceAtOnceNotWhenItsAnswerIsTaken)
     ASSERT_TRUE(request);
     EXPECT_TRUE(acceptedWithin(server, std::chrono::seconds{5}));
     EXPECT_EQ(request->takeAnswer(), QStringLiteral(R"({"unixtime":1790000000})"));
-    EXPECT_EQ(server.acceptedConnections(), 1);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].head.rfind("GET /api/timezone/Asia/Bangkok HTTP/1.1\r\n", 0), 0u)
+        << server.requests()[0].head;
 }
 
 TEST_F(TimeRequestOnBus, ARequestWhoseAnswerIsNeverTakenIsBrokenOffWhenItGoes)
