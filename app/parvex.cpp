@@ -48,8 +48,8 @@ int Parvex(int argc, char **argv)
     if (singleClient.handOverOrListen([] { return Application->currentForm(); }))
         return 0;
     // The time request runs while the engine starts, and the home window's clock step takes its
-    // answer. Started once the toolkit has set the process's locale, which the request's text
-    // conversion reads.
+    // answer: the window, the step's one caller, is gone before the request. Started once the
+    // toolkit has set the process's locale, which the request's text conversion reads.
     std::unique_ptr<clock::TimeRequest> timeRequest =
         clock::TimeRequest::start(QString::fromLatin1(settings::TimeServiceUrl));
     TMain::ClockStep = [request = timeRequest.get()] { clock::clockStep(request); };
