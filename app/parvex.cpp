@@ -1,6 +1,7 @@
 #include "app/parvex.h"
 
 #include "base/failure.h"
+#include "clock/clockstep.h"
 #include "clock/curlhandles.h"
 #include "clock/timerequest.h"
 #include "engine/host/enginehost.h"
@@ -8,12 +9,14 @@
 #include "platform/application.h"
 #include "platform/closewatch.h"
 #include "platform/errorbox.h"
-#include "platform/fonts.h"
-#include "platform/shutdownbound.h"
 #include "platform/singleclient.h"
+#include "settings.h"
+#include "system/fonts.h"
+#include "system/shutdownbound.h"
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace parvex {
@@ -28,10 +31,10 @@ int Parvex(int argc, char **argv)
 {
     // Made first, so that it bounds everything that is undone after the last window, the
     // toolkit's own end included.
-    std::optional<platform::ShutdownBound> shutdownBound;
+    std::optional<system::ShutdownBound> shutdownBound;
     std::optional<clock::CurlGlobal> curl(std::in_place);
     const QString directory = engine::executableDirectory();
-    platform::registerFont(directory + QStringLiteral("plugins/Font.ttf"));
+    system::registerFont(directory + QStringLiteral("plugins/Font.ttf"));
 
     TApplication application(argc, argv);
     // Made after the application object, so that on every way out the engine is shut down
@@ -44,9 +47,12 @@ int Parvex(int argc, char **argv)
     platform::SingleClient singleClient;
     if (singleClient.handOverOrListen([] { return Application->currentForm(); }))
         return 0;
-    // The time request runs while the engine starts; the clock step takes its answer. Started
-    // once the toolkit has set the process's locale, which the request's text conversion reads.
-    std::optional<clock::TimeRequest> timeRequest(std::in_place);
+    // The time request runs while the engine starts, and the home window's clock step takes its
+    // answer: the window, the step's one caller, is gone before the request. Started once the
+    // toolkit has set the process's locale, which the request's text conversion reads.
+    std::unique_ptr<clock::TimeRequest> timeRequest =
+        clock::TimeRequest::start(QString::fromLatin1(settings::TimeServiceUrl));
+    TMain::ClockStep = [request = timeRequest.get()] { clock::clockStep(request); };
     Application->Title = QStringLiteral("VELTRION");
     Application->MainFormOnTaskBar = false;
     try {

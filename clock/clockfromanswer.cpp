@@ -1,7 +1,7 @@
 #include "clock/clockfromanswer.h"
 
-#include "clock/timeanswer.h"
-#include "platform/systemclock.h"
+#include "system/systemclock.h"
+#include "timeanswer/timeanswer.h"
 
 namespace parvex::clock {
 
@@ -9,8 +9,8 @@ void setClockFromAnswer(const QString &answer)
 {
     if (answer.isEmpty())
         return;
-    if (const auto instant = readUnixTime(answer))
-        platform::setSystemTime(*instant);
+    if (const auto instant = timeanswer::readUnixTime(answer))
+        system::setSystemTime(*instant);
 }
 
 }  // namespace parvex::clock

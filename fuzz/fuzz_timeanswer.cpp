@@ -1,6 +1,6 @@
 // The time service's answer: any bytes the service could send.
 #include "base/failure.h"
-#include "clock/timeanswer.h"
+#include "timeanswer/timeanswer.h"
 
 #include <QString>
 
@@ -30,12 +30,14 @@ size_t characters(const std::string &utf8)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace parvex;
+    using timeanswer::kEarliestInstant;
+    using timeanswer::kEndOfInstants;
     const QString answer =
         QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<int>(size));
     try {
         // Only a plausible instant is ever read.
-        if (const auto instant = clock::readUnixTime(answer))
-            check(*instant >= clock::kEarliestInstant && *instant < clock::kEndOfInstants);
+        if (const auto instant = timeanswer::readUnixTime(answer))
+            check(*instant >= kEarliestInstant && *instant < kEndOfInstants);
     } catch (const ConvertError &failure) {
         // What the answer held is quoted short, with the fixed text around it.
         const std::string fixed = "'' is not a valid integer value";

@@ -14,7 +14,7 @@ namespace parvex {
 
 TMain *Main = nullptr;
 
-std::function<void()> TMain::ClockStep = clock::clockStep;
+std::function<void()> TMain::ClockStep = [] { clock::clockStep(nullptr); };
 std::function<void()> TMain::TimeZoneStep = clock::timeZoneStep;
 
 TMain::TMain()

@@ -22,7 +22,8 @@ public:
     TChromium *Chrome_Home;
 
     // The clock and time-zone steps of FormCreate, in this order: the real ones unless a test
-    // hands steps that touch no network and no bus.
+    // hands steps that touch no network and no bus. The clock step asks the service itself
+    // until the start binds it to the request it made ahead.
     static std::function<void()> ClockStep;
     static std::function<void()> TimeZoneStep;
 

@@ -1,4 +1,4 @@
-#include "platform/shutdownbound.h"
+#include "system/shutdownbound.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
-namespace parvex::platform {
+namespace parvex::system {
 namespace {
 
 using namespace std::chrono_literals;
@@ -33,4 +33,4 @@ TEST(ShutdownBound, LeavesAShutDownThatEndsInTimeAlone)
 }
 
 }  // namespace
-}  // namespace parvex::platform
+}  // namespace parvex::system

@@ -1,15 +1,18 @@
 #include "base/failure.h"
 #include "clock/clockfromanswer.h"
 #include "clock/clockstep.h"
-#include "clock/timeanswer.h"
-#include "platform/systembus.h"
-#include "platform/systemclock.h"
+#include "clock/timerequest.h"
+#include "loopbackserver.h"
 #include "privatesystembus.h"
+#include "settings.h"
+#include "system/systembus.h"
+#include "system/systemclock.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -19,8 +22,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace parvex::clock::test {
 namespace {
@@ -92,7 +97,7 @@ TEST_P(SetSystemTimeOnBus, SendsTheInstantInMicrosecondsAbsoluteAndInteractive)
 {
     const std::int64_t seconds = GetParam();
 
-    platform::setSystemTime(platform::UnixSeconds{std::chrono::seconds{seconds}});
+    system::setSystemTime(UnixSeconds{std::chrono::seconds{seconds}});
 
     expectSetTime(m_bus->calls(), seconds * 1000000);
 }
@@ -148,6 +153,128 @@ TEST_F(TimeZoneOnBus, TimeZoneStepAsksForBangkokInteractively)
               (QVariantList{QStringLiteral("Asia/Bangkok"), QVariant(true)}));
 }
 
+// --- the clock step and the request started ahead --------------------------------------------
+
+// The request's thread opens the time service's connection once its answer is in, for the whole
+// process: these run on the private bus too, so that it is that bus the process keeps.
+using TimeRequestOnBus = OnPrivateSystemBus;
+
+LoopbackServer::Answer timeAnswer(std::int64_t unixtime)
+{
+    return {httpResponse(200, "OK", R"({"unixtime":)" + std::to_string(unixtime) + "}")};
+}
+
+QString timeUrl(const LoopbackServer &server)
+{
+    return QString::fromStdString(server.url("/api/timezone/Asia/Bangkok"));
+}
+
+bool acceptedWithin(const LoopbackServer &server, std::chrono::seconds bound)
+{
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (server.acceptedConnections() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds{10});
+    return server.acceptedConnections() > 0;
+}
+
+// Sets an environment variable, or unsets it given null, for as long as it lives.
+class ScopedVariable {
+public:
+    ScopedVariable(const char *name, const char *value) : m_name(name), m_was(read(name))
+    {
+        set(value ? std::optional<QByteArray>(value) : std::nullopt);
+    }
+    ~ScopedVariable() { set(m_was); }
+    ScopedVariable(const ScopedVariable &) = delete;
+    ScopedVariable &operator=(const ScopedVariable &) = delete;
+
+private:
+    static std::optional<QByteArray> read(const char *name)
+    {
+        if (!qEnvironmentVariableIsSet(name))
+            return std::nullopt;
+        return qgetenv(name);
+    }
+
+    void set(const std::optional<QByteArray> &value) const
+    {
+        if (value)
+            qputenv(m_name, *value);
+        else
+            qunsetenv(m_name);
+    }
+
+    const char *m_name;
+    std::optional<QByteArray> m_was;
+};
+
+TEST_F(TimeRequestOnBus, TheClockStepTakesTheAnswerOfTheRequestItIsHandedNotAnothers)
+{
+    const std::int64_t instants[] = {1790000000, 1800000000};
+    LoopbackServer first([&instants](int) { return timeAnswer(instants[0]); });
+    LoopbackServer second([&instants](int) { return timeAnswer(instants[1]); });
+    for (const int handed : {0, 1}) {
+        SCOPED_TRACE(handed);
+        m_bus->clearCalls();
+        const std::unique_ptr<TimeRequest> requests[] = {TimeRequest::start(timeUrl(first)),
+                                                         TimeRequest::start(timeUrl(second))};
+        ASSERT_TRUE(requests[0] && requests[1]);
+
+        clockStep(requests[handed].get());
+
+        expectSetTime(m_bus->calls(), instants[handed] * 1000000);
+    }
+}
+
+// libcurl takes its proxy from the environment: through one on loopback that refuses every
+// tunnel, the request the step makes itself shows where it goes and reaches no network.
+TEST_F(TimeRequestOnBus, TheClockStepGivenNoRequestAsksTheServiceItself)
+{
+    LoopbackServer proxy(
+        [](int) { return LoopbackServer::Answer{httpResponse(403, "Forbidden", "")}; });
+    const ScopedVariable throughProxy("https_proxy", proxy.url("").c_str());
+    const ScopedVariable noBypass("no_proxy", nullptr);
+    const ScopedVariable noBypassEither("NO_PROXY", nullptr);
+    const QUrl service(QString::fromLatin1(settings::TimeServiceUrl));
+
+    clockStep(nullptr);
+
+    const auto requests = proxy.requests();
+    ASSERT_FALSE(requests.empty());
+    const std::string tunnel = "CONNECT " + service.host().toStdString() + ":" +
+                               std::to_string(service.port(443)) + " ";
+    EXPECT_EQ(requests[0].head.rfind(tunnel, 0), 0u) << requests[0].head;
+    EXPECT_TRUE(m_bus->calls().empty());
+}
+
+TEST_F(TimeRequestOnBus, AsksTheServiceAtOnceNotWhenItsAnswerIsTaken)
+{
+    LoopbackServer server([](int) { return timeAnswer(1790000000); });
+
+    const std::unique_ptr<TimeRequest> request = TimeRequest::start(timeUrl(server));
+
+    ASSERT_TRUE(request);
+    EXPECT_TRUE(acceptedWithin(server, std::chrono::seconds{5}));
+    EXPECT_EQ(request->takeAnswer(), QStringLiteral(R"({"unixtime":1790000000})"));
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].head.rfind("GET /api/timezone/Asia/Bangkok HTTP/1.1\r\n", 0), 0u)
+        << server.requests()[0].head;
+}
+
+TEST_F(TimeRequestOnBus, ARequestWhoseAnswerIsNeverTakenIsBrokenOffWhenItGoes)
+{
+    LoopbackServer silent([](int) { return LoopbackServer::Answer{{}, true}; });
+    std::unique_ptr<TimeRequest> request = TimeRequest::start(timeUrl(silent));
+    ASSERT_TRUE(request);
+    ASSERT_TRUE(acceptedWithin(silent, std::chrono::seconds{5}));
+    const auto started = std::chrono::steady_clock::now();
+
+    request.reset();
+
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds{1500});
+    EXPECT_EQ(silent.acceptedConnections(), 1);
+}
+
 // --- a bus that does not answer --------------------------------------------------------------
 
 // A listening socket that takes connections and never says a word, as a stopped daemon's does.
@@ -182,7 +309,7 @@ TEST(SystemBusConnect, GivesUpOnASilentBusWithinItsBound)
     const SilentSocket silent;
     const auto started = std::chrono::steady_clock::now();
 
-    const auto bus = platform::SystemBus::connect(silent.address(), std::chrono::milliseconds{300});
+    const auto bus = system::SystemBus::connect(silent.address(), std::chrono::milliseconds{300});
 
     EXPECT_EQ(bus, nullptr);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds{2});
@@ -190,14 +317,14 @@ TEST(SystemBusConnect, GivesUpOnASilentBusWithinItsBound)
 
 TEST(SystemBusConnect, GivesUpAtOnceWhereNothingListens)
 {
-    EXPECT_EQ(platform::SystemBus::connect("unix:path=/nonexistent/parvex-test/no_bus",
+    EXPECT_EQ(system::SystemBus::connect("unix:path=/nonexistent/parvex-test/no_bus",
                                            std::chrono::seconds{30}),
               nullptr);
 }
 
 TEST_F(OnPrivateSystemBus, SystemBusConnectsToARunningDaemon)
 {
-    EXPECT_NE(platform::SystemBus::connect(platform::SystemBus::address(), std::chrono::seconds{5}),
+    EXPECT_NE(system::SystemBus::connect(system::SystemBus::address(), std::chrono::seconds{5}),
               nullptr);
 }
 
@@ -211,8 +338,8 @@ TEST(SystemClockWithoutBus, DoesNothingAndRaisesNothing)
         {
             qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/parvex-test/no_bus");
             application();
-            platform::setSystemTime(platform::UnixSeconds{std::chrono::seconds{1790000000}});
-            platform::setTimeZone(QStringLiteral("Asia/Bangkok"));
+            system::setSystemTime(UnixSeconds{std::chrono::seconds{1790000000}});
+            system::setTimeZone(QStringLiteral("Asia/Bangkok"));
             std::exit(0);
         },
         testing::ExitedWithCode(0), "");

@@ -1,5 +1,5 @@
 #include "base/failure.h"
-#include "clock/timeanswer.h"
+#include "timeanswer/timeanswer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace parvex::clock::test {
+namespace parvex::timeanswer::test {
 namespace {
 
 const std::string kNotJson = "The time service's answer is not JSON";
@@ -171,4 +171,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<AnswerCase> &info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace parvex::clock::test
+}  // namespace parvex::timeanswer::test

@@ -1,8 +1,8 @@
-#include "clock/unixtimereader.h"
+#include "timeanswer/unixtimereader.h"
 
 #include <utility>
 
-namespace parvex::clock {
+namespace parvex::timeanswer {
 
 namespace {
 
@@ -159,4 +159,4 @@ void UnixTimeReader::render(const std::string &piece)
         m_rendered.append(piece, 0, kRenderedBytes + 1 - m_rendered.size());
 }
 
-}  // namespace parvex::clock
+}  // namespace parvex::timeanswer

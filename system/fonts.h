@@ -1,10 +1,10 @@
 #pragma once
 #include <QString>
 
-namespace parvex::platform {
+namespace parvex::system {
 
 // Makes a font file available to this process and its browser engine. Not examined: a missing
 // or unreadable file changes nothing.
 void registerFont(const QString &path);
 
-}  // namespace parvex::platform
+}  // namespace parvex::system

@@ -1,6 +1,6 @@
-#include "platform/systemclock.h"
+#include "system/systemclock.h"
 
-#include "platform/systembus.h"
+#include "system/systembus.h"
 
 #include <dbus/dbus.h>
 
@@ -8,7 +8,7 @@
 
 #include <mutex>
 
-namespace parvex::platform {
+namespace parvex::system {
 namespace {
 
 constexpr char kService[] = "org.freedesktop.timedate1";
@@ -78,4 +78,4 @@ void setTimeZone(const QString &zone)
     bus->send(std::move(call));
 }
 
-}  // namespace parvex::platform
+}  // namespace parvex::system

@@ -6,7 +6,7 @@
 struct DBusConnection;
 struct DBusMessage;
 
-namespace parvex::platform {
+namespace parvex::system {
 
 struct DBusMessageUnref {
     void operator()(DBusMessage *message) const;
@@ -42,4 +42,4 @@ private:
     ConnectionPtr m_connection;
 };
 
-}  // namespace parvex::platform
+}  // namespace parvex::system

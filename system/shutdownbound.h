@@ -4,7 +4,7 @@
 #include <mutex>
 #include <thread>
 
-namespace parvex::platform {
+namespace parvex::system {
 
 // Bounds the orderly shut-down that follows the last window: unless this is destroyed within
 // `bound`, the process ends at once with `exitCode`, whatever still runs in it. A page that
@@ -27,4 +27,4 @@ private:
     std::thread m_watcher;
 };
 
-}  // namespace parvex::platform
+}  // namespace parvex::system

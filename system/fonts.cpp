@@ -1,9 +1,9 @@
-#include "platform/fonts.h"
+#include "system/fonts.h"
 
 #include <QFile>
 #include <fontconfig/fontconfig.h>
 
-namespace parvex::platform {
+namespace parvex::system {
 
 void registerFont(const QString &path)
 {
@@ -13,4 +13,4 @@ void registerFont(const QString &path)
     FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(file.constData()));
 }
 
-}  // namespace parvex::platform
+}  // namespace parvex::system

@@ -1,4 +1,4 @@
-#include "platform/systembus.h"
+#include "system/systembus.h"
 
 #include <QByteArray>
 
@@ -6,7 +6,7 @@
 
 #include <dbus/dbus.h>
 
-namespace parvex::platform {
+namespace parvex::system {
 namespace {
 
 // The socket libdbus and the daemon agree on when the environment names none.
@@ -111,4 +111,4 @@ void SystemBus::send(DBusMessagePtr message) const
     dbus_connection_flush(m_connection.get());
 }
 
-}  // namespace parvex::platform
+}  // namespace parvex::system

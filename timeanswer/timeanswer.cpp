@@ -1,7 +1,7 @@
-#include "clock/timeanswer.h"
+#include "timeanswer/timeanswer.h"
 
 #include "base/failure.h"
-#include "clock/unixtimereader.h"
+#include "timeanswer/unixtimereader.h"
 
 #include <charconv>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace parvex::clock {
+namespace parvex::timeanswer {
 namespace {
 
 constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
@@ -71,7 +71,7 @@ std::int64_t integerFrom(const UnixTimeReader::Member &member)
 
 }  // namespace
 
-std::optional<platform::UnixSeconds> readUnixTime(const QString &answer)
+std::optional<UnixSeconds> readUnixTime(const QString &answer)
 {
     const QByteArray text = answer.toUtf8();
     UnixTimeReader reader;
@@ -86,7 +86,7 @@ std::optional<platform::UnixSeconds> readUnixTime(const QString &answer)
     if (seconds < kEarliestInstant.time_since_epoch().count() ||
         seconds >= kEndOfInstants.time_since_epoch().count())
         return std::nullopt;
-    return platform::UnixSeconds{std::chrono::seconds{seconds}};
+    return UnixSeconds{std::chrono::seconds{seconds}};
 }
 
-}  // namespace parvex::clock
+}  // namespace parvex::timeanswer

@@ -1,9 +1,9 @@
-#include "platform/shutdownbound.h"
+#include "system/shutdownbound.h"
 
 #include <cstdlib>
 #include <system_error>
 
-namespace parvex::platform {
+namespace parvex::system {
 
 ShutdownBound::ShutdownBound(std::chrono::milliseconds bound, int exitCode)
 {
@@ -36,4 +36,4 @@ void ShutdownBound::watch(std::chrono::milliseconds bound, int exitCode)
     std::_Exit(exitCode);
 }
 
-}  // namespace parvex::platform
+}  // namespace parvex::system

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace parvex::clock {
+namespace parvex::timeanswer {
 
 // SAX handler that walks a whole JSON text and keeps the value of the first member named
 // "unixtime" of the top-level object; the DOM would keep the last duplicate instead, and lose how
@@ -69,4 +69,4 @@ private:
     std::optional<Member> m_unixTime;
 };
 
-}  // namespace parvex::clock
+}  // namespace parvex::timeanswer

@@ -1,12 +1,9 @@
 #pragma once
+#include "base/unixseconds.h"
+
 #include <QString>
 
-#include <chrono>
-
-namespace parvex::platform {
-
-// An instant in whole seconds since 1970-01-01 00:00:00 UTC.
-using UnixSeconds = std::chrono::time_point<std::chrono::system_clock, std::chrono::seconds>;
+namespace parvex::system {
 
 // Opens the connection to the system's time service ahead of time, so that setting the clock
 // does not wait for it. Safe on any thread; changes nothing.
@@ -21,4 +18,4 @@ void setSystemTime(UnixSeconds utc);
 // waited for.
 void setTimeZone(const QString &zone);
 
-}  // namespace parvex::platform
+}  // namespace parvex::system
