@@ -139,7 +139,11 @@ constexpr char RuffleBootstrap[] = R"(
       }
     }
   });
-  watch.observe(document, { childList: true, subtree: true });
+  // A frame whose page wrote it gets this only once written, its movie already in.
+  if (document.querySelector('embed, object'))
+    loadPlayer();
+  else
+    watch.observe(document, { childList: true, subtree: true });
 })();
 )";
 
