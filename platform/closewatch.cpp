@@ -2,11 +2,7 @@
 
 #include "platform/xcbatom.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QTimer>
-#include <QWidget>
-#include <QWindow>
 #include <QX11Info>
 
 #include <algorithm>
@@ -76,7 +72,6 @@ CloseWatch::CloseWatch(std::chrono::milliseconds bound, int exitCode,
     }
     connect(m_heartbeat, &QTimer::timeout, this, [this] { beat(); });
     m_heartbeat->start(kBeat);
-    QCoreApplication::instance()->installEventFilter(this);
     const std::lock_guard<std::mutex> lock(armedMutex);
     armed = this;
 }
@@ -104,7 +99,24 @@ void CloseWatch::closeRequested(std::uintptr_t window)
         return;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        m_closeRequested = true;
+        m_closePending = true;
+        m_closeAt = Clock::now();
+    }
+    m_changed.notify_all();
+}
+
+void CloseWatch::closeAwaitsPlayer(bool awaits)
+{
+    const std::lock_guard<std::mutex> lock(armedMutex);
+    if (armed)
+        armed->awaitPlayer(awaits);
+}
+
+void CloseWatch::awaitPlayer(bool awaits)
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_closePending = !awaits;
         m_closeAt = Clock::now();
     }
     m_changed.notify_all();
@@ -118,40 +130,20 @@ void CloseWatch::beat()
     m_lastBeat = Clock::now();
 }
 
-void CloseWatch::closeHandled()
-{
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    m_closeRequested = false;
-}
-
-bool CloseWatch::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Close) {
-        const auto *window = qobject_cast<QWindow *>(watched);
-        const auto *widget = qobject_cast<QWidget *>(watched);
-        const std::uintptr_t id = window ? window->winId()
-                                  : widget && widget->isWindow() ? widget->internalWinId()
-                                                                 : 0;
-        if (id != 0 && id == m_window)
-            closeHandled();
-    }
-    return false;
-}
-
 void CloseWatch::watch()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return m_over || m_closeRequested; });
+        m_changed.wait(lock, [this] { return m_over || m_closePending; });
         if (m_over)
             return;
-        // Until the UI thread has handled the close, `bound` without a beat since the close or
-        // the last beat, whichever came later, ends the process: a beat alone does not mean
-        // that the close was read.
+        // Until the program has ended, `bound` without a beat since the close or the last beat,
+        // whichever came later, ends the process: a beat alone does not mean that the close was
+        // read, nor that the page's answer to it will be.
         const auto stuckAt = [this] { return std::max(m_lastBeat, m_closeAt) + m_bound; };
-        while (!m_over && m_closeRequested && Clock::now() < stuckAt())
+        while (!m_over && m_closePending && Clock::now() < stuckAt())
             m_changed.wait_until(lock, stuckAt());
-        if (m_over || !m_closeRequested)
+        if (m_over || !m_closePending)
             continue;
         // The UI thread is inside something it does not return from, holding whatever it holds:
         // nothing may run any more but the process's end (see ShutdownBound).

@@ -1,6 +1,7 @@
 #include "platform/tchromium.h"
 
 #include "engine/host/enginehost.h"
+#include "platform/closewatch.h"
 #include "platform/guard.h"
 
 #include <QEvent>
@@ -112,6 +113,13 @@ void TChromium::CloseBrowser()
 void TChromium::onClose(engine::Browser &)
 {
     closeAllowed();
+}
+
+void TChromium::onCloseAwaitsPlayer(engine::Browser &, bool awaits)
+{
+    // The window's close is the program's end under way, which the close watch bounds: never
+    // while the player makes up their mind.
+    platform::CloseWatch::closeAwaitsPlayer(awaits);
 }
 
 void TChromium::closeAllowed()

@@ -117,6 +117,7 @@ private:
     bool onPreKeyEvent(engine::Browser &browser, const engine::KeyEvent &event) override;
     bool onFullscreenModeChange(engine::Browser &browser, bool fullscreen) override;
     void onClose(engine::Browser &browser) override;
+    void onCloseAwaitsPlayer(engine::Browser &browser, bool awaits) override;
     bool onPermissionRequest(engine::Browser &browser, const QUrl &securityOrigin,
                              engine::Permission permission) override;
     void closeAllowed();

@@ -120,6 +120,10 @@ public:
     virtual bool onFullscreenModeChange(Browser &browser, bool fullscreen) = 0;
     // life span: the page may close, after requestClose.
     virtual void onClose(Browser &browser) = 0;
+    // life span: after requestClose, the close waits on the player's answer to the page's
+    // leave-page question (true: it is up, or the close brought it forward), or goes on once
+    // they chose to leave (false). When they choose to stay, nothing follows.
+    virtual void onCloseAwaitsPlayer(Browser &browser, bool awaits) = 0;
     // permissions: true grants what a page of securityOrigin asked for, false refuses it; the
     // page has its answer as soon as this returns.
     virtual bool onPermissionRequest(Browser &browser, const QUrl &securityOrigin,

@@ -16,7 +16,9 @@ constexpr std::chrono::milliseconds kDiscardWait{2000};
 }  // namespace
 
 EngineBrowser::EngineBrowser(QWidget *parent, BrowserClient *client, const QString &url)
-    : m_client(client), m_close(kCloseAnswer, [this] { allowClose(); })
+    : m_client(client),
+      m_close(kCloseAnswer, [this] { allowClose(); },
+              [this](bool awaits) { closeAwaitsPlayer(awaits); })
 {
     m_view = new WebView(EngineContext::instance()->profile(), this, client, parent);
     watchClose(m_view->webPage());
@@ -83,8 +85,10 @@ void EngineBrowser::requestClose()
     // While the leave-page question is up the player has not answered yet: a close only
     // points them to it, and asks the page nothing more (asked again, the page would count
     // as hung once the bound passed, and the question would go unanswered).
-    if (m_view->webPage()->bringQuestionForward())
+    if (m_view->webPage()->bringQuestionForward()) {
+        closeAwaitsPlayer(true);
         return;
+    }
     m_close.start();
     m_view->triggerPageAction(QWebEnginePage::RequestClose);
 }
@@ -93,6 +97,12 @@ void EngineBrowser::allowClose()
 {
     if (m_client)
         m_client->onClose(*this);
+}
+
+void EngineBrowser::closeAwaitsPlayer(bool awaits)
+{
+    if (m_client)
+        m_client->onCloseAwaitsPlayer(*this, awaits);
 }
 
 void EngineBrowser::discard(Browser *loading)

@@ -28,6 +28,7 @@ public:
 private:
     void watchClose(WebPage *page);
     void allowClose();
+    void closeAwaitsPlayer(bool awaits);
     void discardNow();
 
     QPointer<WebView> m_view;

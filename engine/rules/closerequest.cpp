@@ -4,8 +4,9 @@
 
 namespace parvex::engine {
 
-CloseRequest::CloseRequest(std::chrono::milliseconds bound, std::function<void()> allowed)
-    : m_allowed(std::move(allowed))
+CloseRequest::CloseRequest(std::chrono::milliseconds bound, std::function<void()> allowed,
+                           std::function<void(bool)> awaitsPlayer)
+    : m_allowed(std::move(allowed)), m_awaitsPlayer(std::move(awaitsPlayer))
 {
     m_bound.setSingleShot(true);
     m_bound.setInterval(bound);
@@ -26,16 +27,20 @@ void CloseRequest::pageClosed()
 void CloseRequest::questionAsked()
 {
     m_bound.stop();
+    if (m_closing)
+        m_awaitsPlayer(true);
 }
 
 void CloseRequest::questionAnswered(bool leave)
 {
     if (!m_closing)
         return;
-    if (leave)
+    if (leave) {
         m_bound.start();
-    else
+        m_awaitsPlayer(false);
+    } else {
         m_closing = false;
+    }
 }
 
 void CloseRequest::allow()

@@ -37,12 +37,16 @@ HANG_WHEN_HIDDEN = f"""
 ALERT = 'beacon("spinning"); setTimeout(function () { alert("hold on"); }, 100);'
 
 
-def looping_shader(iterations):
+def looping_shader(iterations, heavy_on_key=False):
     """A game that draws every frame with a fragment shader looping over a bound it takes from a
     uniform: a few light frames first, then `iterations` times per pixel, which on a software
     rasteriser takes a frame a minute and more; the window's composition, on the UI thread,
-    then waits inside the GL driver for the canvas."""
-    return page(body='<canvas id="c" width="512" height="512"></canvas>', script="""
+    then waits inside the GL driver for the canvas. With `heavy_on_key`, the game guards
+    against being left, as guarded_game() does, and its frames turn heavy only at the player's
+    first key after the light ones."""
+    guard = GUARD_AND_FIELD if heavy_on_key else ('', '')
+    return page(body='<canvas id="c" width="512" height="512"></canvas>' + guard[0],
+                script=guard[1] + """
     addEventListener('load', function () {
       var gl = document.getElementById('c').getContext('webgl2');
       if (!gl) { beacon('no-webgl'); return; }
@@ -63,17 +67,20 @@ def looping_shader(iterations):
       gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 3, -1, -1, 3]), gl.STATIC_DRAW);
       gl.enableVertexAttribArray(0);
       gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
-      var bound = gl.getUniformLocation(program, 'n'), frames = 0;
+      var bound = gl.getUniformLocation(program, 'n'), frames = 0, heavy = false;
+      var keyed = %(keyed)s;
+      addEventListener('keydown', function () { keyed = true; });
       gl.uniform1i(bound, 100);
       requestAnimationFrame(function frame() {
-        if (++frames == 10) {
-          gl.uniform1i(bound, %d);
+        if (++frames >= 10 && keyed && !heavy) {
+          heavy = true;
+          gl.uniform1i(bound, %(iterations)d);
           beacon('heavy', {linked: gl.getProgramParameter(program, gl.LINK_STATUS)});
         }
         gl.drawArrays(gl.TRIANGLES, 0, 3);
         requestAnimationFrame(frame);
       });
-    });""" % iterations)
+    });""" % {'iterations': iterations, 'keyed': 'false' if heavy_on_key else 'true'})
 
 
 def picking(kind):
@@ -125,10 +132,11 @@ class ClosingTest(ClientTestCase):
                 self.assertLess(time.monotonic() - closed, CLOSE_BOUND,
                                 'the process outlived its windows')
 
-    def start_guarded_game_with_unsaved_input(self):
-        """The client on a guarded game page whose field the player has typed into."""
-        self.serve({LOGIN_PATH: starts_the_game(GAME_TITLE), GAME_PATH: guarded_game()})
-        client = self.start_client()
+    def start_guarded_game_with_unsaved_input(self, game=None, env=None):
+        """The client on a guarded game page (guarded_game() unless given) whose field the
+        player has typed into."""
+        self.serve({LOGIN_PATH: starts_the_game(GAME_TITLE), GAME_PATH: game or guarded_game()})
+        client = self.start_client(env=env)
         game = client.wait_window(GAME_TITLE, timeout=60)
         field = self.page_point(game, self.log.beacon('layout', timeout=60).data['field'],
                                 GAME_BROWSER_OFFSET)
@@ -171,6 +179,23 @@ class ClosingTest(ClientTestCase):
         self.assertEqual(client.exit_code(timeout=90), 0)
         self.assertLess(time.monotonic() - closed, 5, 'the process outlived its windows')
 
+    def test_a_game_the_player_stayed_in_lives_on_while_its_frames_hold_the_ui_thread(self):
+        # The close watch bounds a close until the program ends: never once the player chose to
+        # stay, however long the game's frames then hold the client.
+        client, game = self.start_guarded_game_with_unsaved_input(
+            looping_shader(2_000_000, heavy_on_key=True),
+            env={'QTWEBENGINE_CHROMIUM_FLAGS': '--ignore-gpu-blocklist'})
+        known = {w.id for w in self.display.windows()}
+        client.close(game)
+        question = wait_until(lambda: [w for w in self.display.windows() if w.id not in known],
+                              20, 'the leave-page question')
+        self.display.key(question[0].id, 'Escape')
+        client.wait_gone(question[0].id)
+        self.display.key(game.id, 'x')
+        self.assertEqual(self.log.beacon('heavy', timeout=60).data, {'linked': True})
+        time.sleep(6)    # three times the bound, the UI thread inside the driver
+        self.assertTrue(client.running(), 'the game the player stayed in was ended')
+
     def test_a_close_during_the_question_brings_it_forward_and_waits_for_it(self):
         # (what raised the question, the player's answer, whether the program ends)
         cases = {
@@ -211,13 +236,17 @@ class ClosingTest(ClientTestCase):
                     self.assertIn(game.id, {w.id for w in self.display.windows()})
 
 
-def guarded_game():
-    """A game page that guards against being left, with a field for the player's input."""
-    return page(title='Game', body="""
+# A field for the player's input, and a guard against being left once they have used the page.
+GUARD_AND_FIELD = ("""
         <input id="field" style="position:absolute;left:40px;top:40px;width:200px;height:30px">""",
-                script="""
+                   """
         addEventListener('beforeunload', function (e) { e.preventDefault(); e.returnValue = 'x'; });
         addEventListener('load', function () { beacon('layout', {field: rectOf('field')}); });""")
+
+
+def guarded_game():
+    """A game page that guards against being left, with a field for the player's input."""
+    return page(title='Game', body=GUARD_AND_FIELD[0], script=GUARD_AND_FIELD[1])
 
 
 if __name__ == '__main__':

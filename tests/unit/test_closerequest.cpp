@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 namespace parvex::engine {
 namespace {
@@ -35,7 +36,9 @@ protected:
 
     static inline std::unique_ptr<TApplication> application;
     int allowed = 0;
-    CloseRequest close{kBound, [this] { ++allowed; }};
+    std::vector<bool> awaitsPlayer;  // each time the close came to wait on the player, or went on
+    CloseRequest close{kBound, [this] { ++allowed; },
+                       [this](bool awaits) { awaitsPlayer.push_back(awaits); }};
 };
 
 TEST_F(CloseRequestTest, APageThatLetsGoClosesAtOnceAndOnlyOnce)
@@ -60,10 +63,12 @@ TEST_F(CloseRequestTest, LeaveAtTheQuestionClosesHoweverLongThePlayerTookOverIt)
 {
     close.start();
     close.questionAsked();
+    EXPECT_EQ(awaitsPlayer, std::vector<bool>{true});
     pastTheBound();
     EXPECT_EQ(allowed, 0);
     close.questionAnswered(true);
     EXPECT_EQ(allowed, 0);
+    EXPECT_EQ(awaitsPlayer, (std::vector<bool>{true, false}));
     // The page closes on its answer; one that hangs in its unload closes all the same.
     pastTheBound();
     EXPECT_EQ(allowed, 1);
@@ -77,18 +82,22 @@ TEST_F(CloseRequestTest, StayEndsTheRequestAndThePageClosingItselfLaterIsNoAnswe
     pastTheBound();
     close.pageClosed();
     EXPECT_EQ(allowed, 0);
+    EXPECT_EQ(awaitsPlayer, std::vector<bool>{true});
     // The next close is asked afresh.
     close.start();
     pastTheBound();
     EXPECT_EQ(allowed, 1);
 }
 
-TEST_F(CloseRequestTest, APageClosingItselfUnaskedIsNoAnswer)
+TEST_F(CloseRequestTest, APageClosingItselfOrAskingItsQuestionUnaskedIsNoAnswer)
 {
     close.pageClosed();
+    // The question a reload raises: no close waits on it.
+    close.questionAsked();
     close.questionAnswered(true);
     pastTheBound();
     EXPECT_EQ(allowed, 0);
+    EXPECT_TRUE(awaitsPlayer.empty());
 }
 
 }  // namespace

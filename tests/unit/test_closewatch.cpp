@@ -55,7 +55,6 @@ TEST(CloseWatch, LeavesTheCloseToAUiThreadThatComesBack)
                 CloseWatch watch(500ms, 7, gameWindow);
                 watch.closeRequested(kGameWindow);
                 std::this_thread::sleep_for(stall);
-                QTimer::singleShot(0, &watch, [&watch] { watch.closeHandled(); });
                 runEventLoopFor(1500ms);
                 std::exit(0);
             },
@@ -63,17 +62,46 @@ TEST(CloseWatch, LeavesTheCloseToAUiThreadThatComesBack)
     }
 }
 
-TEST(CloseWatch, AUiThreadThatBeatsAndIsHeldAgainBeforeTheCloseIsStillStuck)
+TEST(CloseWatch, AUiThreadThatBeatsAndIsHeldAgainBeforeTheProgramEndsIsStillStuck)
 {
+    // Between two heavy frames the UI thread may read the close and ask the page, and then be
+    // held again before the page's answer ends the program.
     EXPECT_EXIT(
         {
             QCoreApplication application(argc, argv);
             CloseWatch watch(500ms, 7, gameWindow);
             watch.closeRequested(kGameWindow);
             runEventLoopFor(700ms);               // beats between two heavy frames
-            std::this_thread::sleep_for(30s);     // and is held again, the close unread
+            std::this_thread::sleep_for(30s);     // and is held again
         },
         testing::ExitedWithCode(7), "");
+}
+
+TEST(CloseWatch, AStuckUiThreadEndsNothingWhileTheCloseAwaitsThePlayer)
+{
+    // (what the player does at the page's leave-page question, how the process ends)
+    const std::pair<const char *, int> cases[] = {
+        {"still thinking, or chose to stay", 0},
+        {"chose to leave", 7},
+    };
+    for (const auto &[what, exitCode] : cases) {
+        SCOPED_TRACE(what);
+        const bool leaves = exitCode != 0;
+        EXPECT_EXIT(
+            {
+                QCoreApplication application(argc, argv);
+                {
+                    CloseWatch watch(200ms, 7, gameWindow);
+                    watch.closeRequested(kGameWindow);
+                    CloseWatch::closeAwaitsPlayer(true);
+                    if (leaves)
+                        CloseWatch::closeAwaitsPlayer(false);
+                    std::this_thread::sleep_for(1s);  // a heavy frame after the answer
+                }
+                std::exit(0);
+            },
+            testing::ExitedWithCode(exitCode), "");
+    }
 }
 
 TEST(CloseWatch, APopupsCloseEndsNothingWhileTheUiThreadIsStuck)
