@@ -111,20 +111,28 @@ constexpr char RuffleBootstrap[] = R"(
   // Read and run as the page's own scripts, not through script tags: a page whose policy lets
   // only its own hosts give it scripts refuses a tag from the client's scheme. The chunks come
   // after the loader, which takes them as its own instead of asking for them.
+  //
+  // All at once, in the turn the movie came in: until Ruffle has taken a movie over, the page
+  // is drawn with what it holds for a browser without Flash (a legacy page's "Get Flash").
+  // Ruffle, once run, would take the page's movies over only a task later (or, in a page still
+  // loading, once its document is parsed), and watches for more itself from then on.
   var files = %2;
   var Reader = XMLHttpRequest;
   var run = window.eval;
   function loadPlayer() {
-    var sources = [], left = files.length;
-    files.forEach(function (name, i) {
-      var request = new Reader();
-      request.open('GET', base + name);
-      request.onload = function () {
-        sources[i] = request.responseText;
-        if (--left === 0) sources.forEach(function (source) { run(source); });
-      };
-      request.send();
-    });
+    try {
+      files.forEach(function (name) {
+        var request = new Reader();
+        request.open('GET', base + name, false);
+        request.send();
+        run(request.responseText);
+      });
+      var player = window.RufflePlayer;
+      if (player && typeof player.init === 'function')
+        player.init();
+    } catch (e) {
+      // A player that cannot be read leaves the page as it is.
+    }
   }
   function holdsContent(node) {
     return node.nodeName === 'EMBED' || node.nodeName === 'OBJECT' ||

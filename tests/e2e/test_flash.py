@@ -475,7 +475,9 @@ class FlashTest(ClientTestCase):
 
     def test_player_loads_only_once_a_page_has_content_for_it(self):
         # Until a movie is put in, a page has the Flash entry that pages test for, but not the
-        # player itself: it costs every page without Flash its start and its memory.
+        # player itself: it costs every page without Flash its start and its memory. Once one
+        # is put in, the player takes it over before the page is drawn again: the player never
+        # sees what the page holds for a browser without Flash.
         found = """{mime: !!(navigator.mimeTypes[%s] || {}).enabledPlugin,
                     plugin: String((navigator.plugins['Shockwave Flash'] || {}).description),
                     player: typeof (window.RufflePlayer || {}).newest}""" % js(SWF_TYPE)
@@ -483,7 +485,11 @@ class FlashTest(ClientTestCase):
             addEventListener('load', function () {{
               setTimeout(function () {{
                 beacon('before', {found});
-                document.body.insertAdjacentHTML('beforeend', {js(FORMS['embed'])});
+                document.body.insertAdjacentHTML('beforeend', {js(FORMS['object'])});
+                var movie = document.body.lastElementChild;
+                requestAnimationFrame(function () {{
+                  beacon('next-frame', {{fallbackDrawn: movie.isConnected}});
+                }});
                 setTimeout(function () {{ beacon('after', {found}); }}, 3000);
               }}, 1000);
             }});""")
@@ -492,6 +498,8 @@ class FlashTest(ClientTestCase):
         flash = {'mime': True, 'plugin': 'Shockwave Flash 32.0 r0'}
         self.assertEqual(self.log.beacon('before', timeout=60).data,
                          {**flash, 'player': 'undefined'})
+        self.assertEqual(self.log.beacon('next-frame').data, {'fallbackDrawn': False},
+                         'the movie\'s "Get Flash" was drawn before the player took it over')
         self.assertMovieTalksWithItsPage()
         self.assertEqual(self.log.beacon('after', timeout=30).data, {**flash, 'player': 'function'})
 
