@@ -11,6 +11,23 @@ std::string written(const nlohmann::json &value)
     return value.dump();
 }
 
+bool continuesCharacter(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// The text's first bytes, up to `room` of them, without cutting a character: its written form
+// must still be UTF-8.
+std::string firstBytes(const std::string &text, std::size_t room)
+{
+    if (text.size() <= room)
+        return text;
+    std::size_t end = room;
+    while (end > 0 && continuesCharacter(text[end]))
+        --end;
+    return text.substr(0, end);
+}
+
 }  // namespace
 
 bool UnixTimeReader::null()
@@ -52,8 +69,7 @@ bool UnixTimeReader::string(string_t &value)
         return true;
     }
     // Rendering a long string only to cut it again would cost its whole length.
-    const std::size_t room = kRenderedBytes + 1;
-    scalar(nullptr, written(nlohmann::json(value.size() > room ? value.substr(0, room) : value)));
+    scalar(nullptr, written(nlohmann::json(firstBytes(value, kRenderedBytes + 1))));
     return true;
 }
 

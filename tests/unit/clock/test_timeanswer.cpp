@@ -78,6 +78,16 @@ std::string nested(int depth)
 const std::string kLongDigits(1 << 20, '7');
 const std::string kLongText(1 << 20, 'x');
 const std::string k200x(200, 'x');
+std::string repeated(const std::string &piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+// Two-byte characters: the bound on a written value's bytes falls inside one of them.
+const std::string kLongAccents = repeated("\u00e9", 1 << 19);
+const std::string kAccents198 = repeated("\u00e9", 198);
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ReadUnixTime,
@@ -138,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
         notInteger("AMegabyteString", R"({"unixtime":")" + kLongText + "\"}", k200x + "\u2026"),
         notInteger("AMegabyteStringInAnArray", R"({"unixtime":[")" + kLongText + "\"]}",
                    "[\"" + std::string(198, 'x') + "\u2026"),
+        notInteger("AMegabyteOfAccentsInAnArray", R"({"unixtime":[")" + kLongAccents + "\"]}",
+                   "[\"" + kAccents198 + "\u2026"),
         notInteger("ExactlyTheQuotedLength", R"({"unixtime":")" + k200x + "\"}", k200x),
         notInteger("CutBetweenCharacters", R"({"unixtime":")" + std::string(199, 'x') + "\u00e9\u00e9\"}",
                    std::string(199, 'x') + "\u00e9\u2026"),
