@@ -21,6 +21,7 @@ CHROMIUM_USER = 'chromium-user'  # chromium --app run as an ordinary user, for w
 FLOOR_RUFFLE = 'floor-ruffle'   # the bare view with the client's Ruffle put into its pages
 CHROMIUM_RUFFLE = 'chromium-ruffle'   # chromium --app on a page that includes Ruffle itself
 CLIENT_PROCESSES = 'client-processes'  # the client with a Flash plug-in: separate processes
+FLOOR_PROCESSES = 'floor-processes'    # the bare view with separate processes
 BEST_FLOOR = 'best floor'       # in each round the better of FLOOR and FLOOR_SOFTWARE
 FLOORS = (FLOOR, FLOOR_SOFTWARE)
 
@@ -246,6 +247,26 @@ def verdicts(results, metric, peer=None):
             mark = 'met' if (value < bound if against is None else value <= bound) else 'MISSED'
         texts.append(f'{named}{wanted}: {shown} {mark}')
     return texts
+
+
+_PROCESS_ROWS = (('proc_startup', 'start-up'), ('proc_pss', 'memory'), ('proc_idle', 'idle'))
+
+
+def process_cost(results):
+    """What separate processes cost the bare view and the client, each over itself in one
+    process within each round: the engine's own share of the process model's rows. None
+    without a pair measured."""
+    parts = []
+    for peer, against, name in ((FLOOR_PROCESSES, FLOOR, 'the bare view'),
+                                (CLIENT_PROCESSES, CLIENT, 'the client')):
+        ratios = [(row, results.ratio(key, peer, against)) for key, row in _PROCESS_ROWS]
+        shown = [f'{row} {ratio:.2f} ×' for row, ratio in ratios if ratio is not None]
+        if shown:
+            parts.append(f'{name} {", ".join(shown)}')
+    if not parts:
+        return None
+    return ('Separate processes over one process, within each round: ' + '; '.join(parts) +
+            '.')
 
 
 def table(results):

@@ -13,7 +13,8 @@ sys.path.insert(0, HERE)
 import feelfigures  # noqa: E402
 import report  # noqa: E402
 from report import (BEST_FLOOR, CHROMIUM, CHROMIUM_RUFFLE, CHROMIUM_USER,  # noqa: E402
-                    CLIENT, CLIENT_PROCESSES, FLOOR, FLOOR_RUFFLE, FLOOR_SOFTWARE)
+                    CLIENT, CLIENT_PROCESSES, FLOOR, FLOOR_PROCESSES, FLOOR_RUFFLE,
+                    FLOOR_SOFTWARE)
 
 PEERS = [(CLIENT, 'client'), (FLOOR, 'bare view'), (CHROMIUM, 'chromium')]
 
@@ -241,6 +242,24 @@ class FlashRowsTest(unittest.TestCase):
         self.assertEqual(pss[2:10], ['200.0 (200.0–200.0)', 'n/a', 'n/a', '250.0 (240.0–260.0)',
                                      'n/a', 'n/a', '0.80',
                                      'client-processes ≤ 1.1 × client: 1.25 × MISSED'])
+
+
+    def test_what_separate_processes_cost_the_engine_and_the_client(self):
+        peers = [(CLIENT, 'client'), (CLIENT_PROCESSES, 'client, processes'),
+                 (FLOOR, 'floor'), (FLOOR_PROCESSES, 'floor, processes')]
+        made = in_rounds({('proc_startup', FLOOR): [400, 800],
+                          ('proc_startup', FLOOR_PROCESSES): [520, 960],
+                          ('proc_startup', CLIENT): [500, 1000],
+                          ('proc_startup', CLIENT_PROCESSES): [650, 1300],
+                          ('proc_pss', CLIENT): [200, None],
+                          ('proc_pss', CLIENT_PROCESSES): [210, 230]}, peers)
+        # within rounds: 1.3 and 1.2 for the bare view, 1.3 and 1.3 for the client; a row
+        # measured for one model only gives no ratio
+        self.assertEqual(report.process_cost(made),
+                         'Separate processes over one process, within each round: the bare '
+                         'view start-up 1.25 ×; the client start-up 1.30 ×, memory 1.05 ×.')
+        self.assertIsNone(report.process_cost(in_rounds({('proc_startup', CLIENT): [500]},
+                                                        peers)))
 
 
 class FeelFiguresTest(unittest.TestCase):

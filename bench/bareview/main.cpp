@@ -1,5 +1,6 @@
 // The floor of the client's own stack: QWebEngineView on an off-the-record profile, with the
-// whole engine in this one process.
+// whole engine in this one process (or, with --separate-processes, in the processes the
+// engine starts by itself).
 //
 //   bench-bareview URL [WIDTH HEIGHT [GROW_MS]]
 //     one view showing URL at WIDTH x HEIGHT (1024 x 600 by default); GROW_MS, when given, is
@@ -10,7 +11,10 @@
 //     1024 x 600 opens on GAME_URL and the first is hidden: what the client's page command does,
 //     with nothing else.
 //
-// Either form may start with a scene graph option:
+// Either form may start with
+//   --separate-processes    the engine's renderers in processes of their own, unsandboxed: how
+//                           the client runs it where the Flash plug-in is shipped;
+// then with a scene graph option:
 //   --software-scene-graph  Qt Quick's software scene graph, turned on the way the client turns
 //                           it on: after the engine has started for OpenGL, with the pages
 //                           composed in memory;
@@ -64,6 +68,9 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QStringList arguments = QApplication::arguments().mid(1);
+    const bool separateProcesses = arguments.value(0) == QLatin1String("--separate-processes");
+    if (separateProcesses)
+        arguments.removeFirst();
     bool software = false;
     if (arguments.value(0) == QLatin1String("--software-scene-graph")) {
         software = true;
@@ -78,7 +85,7 @@ int main(int argc, char **argv)
         arguments = arguments.mid(2);
         parvex::engine::registerRuffleScheme();  // before the engine starts, as the client does
     }
-    QByteArray flags = "--single-process --no-sandbox";
+    QByteArray flags = separateProcesses ? "--no-sandbox" : "--single-process --no-sandbox";
     if (software)
         flags += QByteArray(" ") + parvex::engine::SoftwareCompositing;
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
