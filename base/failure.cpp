@@ -37,6 +37,16 @@ std::string shortened(const std::string &text, std::size_t characters)
     return end < text.size() ? text.substr(0, end) + "\u2026" : text;
 }
 
+std::string utf8Prefix(const std::string &text, std::size_t bytes)
+{
+    if (text.size() <= bytes)
+        return text;
+    std::size_t end = bytes;
+    while (end > 0 && continuesCharacter(text[end]))
+        --end;
+    return text.substr(0, end);
+}
+
 ConvertError::ConvertError(const std::string &text)
     : Failure("'" + shortened(text, kQuotedCharacters) + "' is not a valid integer value")
 {

@@ -39,6 +39,9 @@ public:
 // The first `characters` characters of a UTF-8 text, with an ellipsis when that cut anything.
 std::string shortened(const std::string &text, std::size_t characters);
 
+// The longest start of a UTF-8 text that has at most `bytes` bytes and cuts no character.
+std::string utf8Prefix(const std::string &text, std::size_t bytes);
+
 // A value of the wrong kind: "Invalid class typecast".
 class InvalidCast : public Failure {
 public:

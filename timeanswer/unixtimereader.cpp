@@ -1,5 +1,7 @@
 #include "timeanswer/unixtimereader.h"
 
+#include "base/failure.h"
+
 #include <utility>
 
 namespace parvex::timeanswer {
@@ -9,23 +11,6 @@ namespace {
 std::string written(const nlohmann::json &value)
 {
     return value.dump();
-}
-
-bool continuesCharacter(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
-// The text's first bytes, up to `room` of them, without cutting a character: its written form
-// must still be UTF-8.
-std::string firstBytes(const std::string &text, std::size_t room)
-{
-    if (text.size() <= room)
-        return text;
-    std::size_t end = room;
-    while (end > 0 && continuesCharacter(text[end]))
-        --end;
-    return text.substr(0, end);
 }
 
 }  // namespace
@@ -68,8 +53,9 @@ bool UnixTimeReader::string(string_t &value)
         scalar(std::move(value), std::string());
         return true;
     }
-    // Rendering a long string only to cut it again would cost its whole length.
-    scalar(nullptr, written(nlohmann::json(firstBytes(value, kRenderedBytes + 1))));
+    // Rendering a long string only to cut it again would cost its whole length. The cut keeps
+    // whole characters: only UTF-8 can be written.
+    scalar(nullptr, written(nlohmann::json(utf8Prefix(value, kRenderedBytes + 1))));
     return true;
 }
 
