@@ -243,7 +243,6 @@ class FlashRowsTest(unittest.TestCase):
                                      'n/a', 'n/a', '0.80',
                                      'client-processes ≤ 1.1 × client: 1.25 × MISSED'])
 
-
     def test_what_separate_processes_cost_the_engine_and_the_client(self):
         peers = [(CLIENT, 'client'), (CLIENT_PROCESSES, 'client, processes'),
                  (FLOOR, 'floor'), (FLOOR_PROCESSES, 'floor, processes')]
